@@ -1,0 +1,422 @@
+// SQLite realisation of the preference store; see the header for the durability and
+// stall-free design. Only the game thread touches db_ and its statements; the
+// checkpointer thread owns its own connection and shares nothing else but atomics.
+#include "platform/prefs/sqlite_prefs_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <limits>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+// Type codes in the file are the PrefValue alternatives' indices.
+constexpr int kIntType = 0;
+constexpr int kFloatType = 1;
+constexpr int kStringType = 2;
+
+// About 1 MiB of log at the default page size: large enough that checkpoints are rare,
+// small enough that one never has much to copy.
+constexpr int kCheckpointPages = 256;
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// The first free name beside the bad file; an earlier bad copy is never overwritten.
+std::filesystem::path NextBadPath(const std::filesystem::path& path) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += ".bad-" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+bool BindValue(sqlite3_stmt* stmt, int index, int value) { return sqlite3_bind_int(stmt, index, value) == SQLITE_OK; }
+bool BindValue(sqlite3_stmt* stmt, int index, float value) {
+    return sqlite3_bind_double(stmt, index, value) == SQLITE_OK;
+}
+bool BindValue(sqlite3_stmt* stmt, int index, const std::string& value) {
+    return sqlite3_bind_text64(stmt, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+template <class T>
+constexpr int TypeCode() {
+    if constexpr (std::is_same_v<T, int>) return kIntType;
+    else if constexpr (std::is_same_v<T, float>) return kFloatType;
+    else return kStringType;
+}
+
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::path& dataDir) {
+    std::shared_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(dataDir / FileName));
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("Prefs: could not create the data directory " + Quote(dataDir) + " (" + ec.message() +
+                   "); preferences are kept for this run only");
+        return store;
+    }
+    std::string reason;
+    switch (store->TryOpen(reason)) {
+        case OpenResult::Ok:
+            break;
+        case OpenResult::BadFile:
+            store->MoveAsideAndReopen(reason);
+            break;
+        case OpenResult::Failed:
+            store->CloseDb();
+            Log::Error("Prefs: could not open " + Quote(store->path_) + " (" + reason +
+                       "); preferences are kept for this run only");
+            break;
+    }
+    if (store->db_ && store->wal_) store->StartCheckpointer();
+    return store;
+}
+
+std::shared_ptr<PrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir) {
+    return SqlitePrefsStore::Open(dataDir);
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    StopCheckpointer();
+    if (db_ && wal_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    CloseDb();
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(db_, rc);
+        return existed && rc == SQLITE_CANTOPEN ? OpenResult::BadFile : OpenResult::Failed;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file cannot be written";
+        return OpenResult::BadFile;
+    }
+    sqlite3_extended_result_codes(db_, 0);
+
+    // A lock held by another process says nothing about the file's health: never move a
+    // good store aside because of it.
+    auto classify = [&](int code) {
+        reason = ErrorText(db_, code);
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ? OpenResult::BadFile
+                                                                                         : OpenResult::Failed;
+    };
+
+    // Everything up to the journal switch only reads, so a file found unusable is moved
+    // aside with exactly the bytes it had.
+    sqlite3_stmt* stmt = nullptr;
+    int tables = 0;
+    bool hasPrefs = false;
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++tables;
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        if (name && std::string(reinterpret_cast<const char*>(name)) == "prefs") hasPrefs = true;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return classify(rc);
+    // An empty database is a fresh store; one with tables but no preference table
+    // belongs to something else and is not ours to change.
+    if (!hasPrefs && tables > 0) {
+        reason = "it holds other tables but no preference table";
+        return OpenResult::BadFile;
+    }
+    int skipped = 0;
+    if (hasPrefs) {
+        if (OpenResult r = PrepareStatements(reason); r != OpenResult::Ok) return r;
+        if (!LoadRows(reason, skipped)) {
+            table_.Clear();
+            const int code = sqlite3_errcode(db_);
+            return code == SQLITE_ERROR ? OpenResult::BadFile : classify(code);
+        }
+    }
+
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(stmt, 0);
+        wal_ = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return classify(rc);
+    if (!wal_) Log::Warning("Prefs: " + Quote(path_) + " cannot use a write-ahead log; every set writes the file");
+
+    rc = sqlite3_exec(db_,
+                      "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return classify(rc);
+    if (!hasPrefs) {
+        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return classify(rc);
+        if (OpenResult r = PrepareStatements(reason); r != OpenResult::Ok) return r;
+    }
+    if (skipped > 0)
+        Log::Warning("Prefs: ignored " + std::to_string(skipped) + " unreadable entries in " + Quote(path_));
+    sqlite3_wal_hook(db_, &SqlitePrefsStore::OnWalCommit, this);
+    return OpenResult::Ok;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::PrepareStatements(std::string& reason) {
+    // Preparing the writes proves the table has the columns and the unique key they need.
+    if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &deleteOne_,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_, nullptr) ==
+            SQLITE_OK)
+        return OpenResult::Ok;
+    const int code = sqlite3_errcode(db_);
+    reason = std::string(code == SQLITE_ERROR ? "the preference table has the wrong layout: " : "") +
+             sqlite3_errmsg(db_);
+    return code == SQLITE_ERROR || code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::BadFile
+                                                                                    : OpenResult::Failed;
+}
+
+bool SqlitePrefsStore::LoadRows(std::string& reason, int& skipped) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = std::string("the preference table has the wrong layout (") + sqlite3_errmsg(db_) + ")";
+        return false;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
+            ++skipped;
+            continue;
+        }
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const sqlite3_int64 type = sqlite3_column_int64(stmt, 1);
+        const int storage = sqlite3_column_type(stmt, 2);
+        if (type == kIntType && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (v < INT_MIN || v > INT_MAX) {
+                ++skipped;
+                continue;
+            }
+            table_.Put(key, static_cast<int>(v));
+        } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            table_.Put(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
+        } else if (type == kFloatType && storage == SQLITE_NULL) {
+            // SQLite binds a NaN as NULL; it is the only float that comes back that way.
+            table_.Put(key, std::numeric_limits<float>::quiet_NaN());
+        } else if (type == kStringType && storage == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            table_.Put(key, std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePrefsStore::CloseDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteOne_);
+    sqlite3_finalize(deleteAll_);
+    upsert_ = deleteOne_ = deleteAll_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    wal_ = false;
+}
+
+void SqlitePrefsStore::MoveAsideAndReopen(const std::string& reason) {
+    CloseDb();
+    table_.Clear();
+    const std::filesystem::path bad = NextBadPath(path_);
+    std::error_code ec;
+    std::filesystem::rename(path_, bad, ec);
+    if (ec) {
+        Log::Error("Prefs: " + Quote(path_) + " is not a usable preference store (" + reason +
+                   ") and could not be moved aside (" + ec.message() + "); preferences are kept for this run only");
+        return;
+    }
+    // The log and index beside a bad file belong to it; left behind, SQLite would replay
+    // the old log into the fresh file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path_;
+        side += suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(side, ec))) continue;
+        std::filesystem::path sideBad = bad;
+        sideBad += suffix;
+        std::filesystem::rename(side, sideBad, ec);
+    }
+    Log::Warning("Prefs: " + Quote(path_) + " is not a usable preference store (" + reason + "); moved it to " +
+                 Quote(bad) + " and started with empty preferences");
+    std::string again;
+    if (TryOpen(again) != OpenResult::Ok) {
+        CloseDb();
+        table_.Clear();
+        Log::Error("Prefs: could not create " + Quote(path_) + " (" + again +
+                   "); preferences are kept for this run only");
+    }
+}
+
+template <class T>
+void SqlitePrefsStore::Set(const std::string& key, const T& value) {
+    const bool changed = table_.Put(key, value);
+    if (!changed && (unsaved_.empty() || unsaved_.count(key) == 0)) return;
+    if (!db_) return;
+    NoteDiskState(key, Persist(key, value));
+}
+
+template <class T>
+bool SqlitePrefsStore::Persist(const std::string& key, const T& value) {
+    if (!BindValue(upsert_, 1, key) || sqlite3_bind_int(upsert_, 2, TypeCode<T>()) != SQLITE_OK ||
+        !BindValue(upsert_, 3, value)) {
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        ++failedWrites_;
+        Log::Error("Prefs: could not store \"" + key + "\" in " + Quote(path_) + " (" + sqlite3_errmsg(db_) +
+                   "); the value is kept for this run only");
+        return false;
+    }
+    return Step(upsert_, "store \"" + key + "\"");
+}
+
+bool SqlitePrefsStore::Step(sqlite3_stmt* stmt, const std::string& what) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    // Bound texts point into the caller's strings; drop them before those go away.
+    sqlite3_clear_bindings(stmt);
+    if (checkpointerFailed_.load(std::memory_order_relaxed) && !checkpointerFailureLogged_) {
+        checkpointerFailureLogged_ = true;
+        Log::Warning("Prefs: the background checkpoint of " + Quote(path_) +
+                     " could not start; its write-ahead log will grow until the game ends");
+    }
+    if (rc == SQLITE_DONE) {
+        writes_.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    ++failedWrites_;
+    Log::Error("Prefs: could not " + what + " in " + Quote(path_) + " (" + sqlite3_errstr(rc) +
+               "); the change is kept for this run only");
+    return false;
+}
+
+void SqlitePrefsStore::NoteDiskState(const std::string& key, bool ok) {
+    if (ok) {
+        if (!unsaved_.empty()) unsaved_.erase(key);
+    } else {
+        unsaved_.insert(key);
+    }
+}
+
+void SqlitePrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void SqlitePrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void SqlitePrefsStore::DeleteKey(const std::string& key) {
+    const bool erased = table_.Erase(key);
+    if (!erased && (unsaved_.empty() || unsaved_.count(key) == 0)) return;
+    if (!db_) return;
+    if (!BindValue(deleteOne_, 1, key)) {
+        sqlite3_reset(deleteOne_);
+        ++failedWrites_;
+        Log::Error("Prefs: could not delete \"" + key + "\" in " + Quote(path_) + " (" + sqlite3_errmsg(db_) + ")");
+        NoteDiskState(key, false);
+        return;
+    }
+    NoteDiskState(key, Step(deleteOne_, "delete \"" + key + "\""));
+}
+
+void SqlitePrefsStore::DeleteAll() {
+    // The main menu's development switch deletes everything every frame; an empty store
+    // must not turn that into a write per frame.
+    if (table_.Empty() && unsaved_.empty()) return;
+    std::vector<std::string> previous = table_.SortedKeys();
+    table_.Clear();
+    if (!db_) return;
+    if (Step(deleteAll_, "delete every preference")) {
+        unsaved_.clear();
+    } else {
+        unsaved_.insert(previous.begin(), previous.end());
+    }
+}
+
+void SqlitePrefsStore::Save() {
+    if (checkpointer_.joinable()) RequestCheckpoint();
+}
+
+// ---- background checkpoints ----
+
+void SqlitePrefsStore::StartCheckpointer() {
+    checkpointer_ = std::thread([this] { RunCheckpointer(); });
+}
+
+void SqlitePrefsStore::StopCheckpointer() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    checkpointer_.join();
+}
+
+void SqlitePrefsStore::RequestCheckpoint() {
+    if (requested_.exchange(true)) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    wake_.notify_one();
+}
+
+int SqlitePrefsStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) static_cast<SqlitePrefsStore*>(self)->RequestCheckpoint();
+    return SQLITE_OK;
+}
+
+void SqlitePrefsStore::RunCheckpointer() {
+    sqlite3* conn = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(conn);
+        checkpointerFailed_.store(true, std::memory_order_relaxed);
+        return;
+    }
+    std::uint64_t checkpointedWrites = writes_.load(std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        wake_.wait_for(lock, kCheckpointInterval, [&] { return stop_ || requested_.load(); });
+        if (stop_) break;
+        const std::uint64_t writes = writes_.load(std::memory_order_relaxed);
+        const bool requested = requested_.exchange(false);
+        if (!requested && writes == checkpointedWrites) continue;
+        lock.unlock();
+        // PASSIVE never waits on the game thread's writer; whatever it cannot copy now is
+        // copied next time.
+        if (sqlite3_wal_checkpoint_v2(conn, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) {
+            checkpoints_.fetch_add(1, std::memory_order_relaxed);
+            checkpointedWrites = writes;
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(conn);
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// The preference store on disk: one SQLite file in the data directory.
+//
+// Every set is its own autocommit transaction in WAL mode with synchronous=NORMAL, so a
+// value survives the process being killed the moment the set returns (not a power cut,
+// which the game never promised). Reads come from an in-memory copy. A set that leaves
+// the value and type as they are writes nothing, so the game may set the same key every
+// frame. Checkpoints are what make WAL commits stall (one can take 15 ms), so the game
+// thread's connection never checkpoints: a background thread with its own connection
+// copies the log back into the database, passively, when it grows or every second.
+//
+// A store file that cannot be used is never deleted or overwritten: it is moved aside as
+// prefs.sqlite.bad-<n> and the run starts empty. A write that fails is logged and the
+// value is kept in memory; the next set of that key tries the disk again.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/prefs/prefs_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePrefsStore : public PrefsStore {
+public:
+    static constexpr const char* FileName = "prefs.sqlite";
+
+    // Never fails: when no file can be used, the store logs why and keeps values for
+    // this run only (Persistent() is false).
+    static std::shared_ptr<SqlitePrefsStore> Open(const std::filesystem::path& dataDir);
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    bool HasKey(const std::string& key) override { return table_.Has(key); }
+    int GetInt(const std::string& key, int def = 0) override { return table_.GetInt(key, def); }
+    float GetFloat(const std::string& key, float def = 0.0f) override { return table_.GetFloat(key, def); }
+    std::string GetString(const std::string& key, const std::string& def = "") override {
+        return table_.GetString(key, def);
+    }
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void Save() override;  // asks for a checkpoint; never waits for it
+    std::vector<std::string> Keys() override { return table_.SortedKeys(); }
+
+    const std::filesystem::path& Path() const { return path_; }
+    bool Persistent() const { return db_ != nullptr; }
+    // Statements committed to the file by this store (sets and deletes that changed something).
+    std::uint64_t WriteCount() const { return writes_.load(std::memory_order_relaxed); }
+    std::uint64_t FailedWriteCount() const { return failedWrites_; }
+    std::uint64_t CheckpointCount() const { return checkpoints_.load(std::memory_order_relaxed); }
+
+private:
+    explicit SqlitePrefsStore(std::filesystem::path path);
+
+    enum class OpenResult { Ok, BadFile, Failed };
+    OpenResult TryOpen(std::string& reason);
+    OpenResult PrepareStatements(std::string& reason);
+    bool LoadRows(std::string& reason, int& skipped);
+    void CloseDb();
+    void MoveAsideAndReopen(const std::string& reason);
+
+    template <class T>
+    void Set(const std::string& key, const T& value);
+    template <class T>
+    bool Persist(const std::string& key, const T& value);
+    bool Step(sqlite3_stmt* stmt, const std::string& what);
+    void NoteDiskState(const std::string& key, bool ok);
+
+    void StartCheckpointer();
+    void StopCheckpointer();
+    void RunCheckpointer();
+    void RequestCheckpoint();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+    std::filesystem::path path_;
+    PrefsTable table_;
+    // Keys whose copy on disk may differ from memory after a failed write; normally empty.
+    std::unordered_set<std::string> unsaved_;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteOne_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    bool wal_ = false;
+
+    std::atomic<std::uint64_t> writes_{0};
+    std::uint64_t failedWrites_ = 0;
+    std::atomic<std::uint64_t> checkpoints_{0};
+    std::atomic<bool> checkpointerFailed_{false};
+    bool checkpointerFailureLogged_ = false;
+
+    std::thread checkpointer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<bool> requested_{false};
+};
+
+// The store a real run uses: dataDir/prefs.sqlite, the directory created when missing.
+std::shared_ptr<PrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir);
+
+}  // namespace engine
