@@ -1,0 +1,285 @@
+// Object structure: handles, names, the transform's math and hierarchy queries. Everything
+// that changes activity or delivers hooks lives in runtime.cpp.
+#include "platform/core/object.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+
+namespace engine {
+
+// ---- handles -------------------------------------------------------------------------
+
+std::vector<std::uint32_t>& HandleTable::Generations() {
+    static std::vector<std::uint32_t> generations(1, 0);  // slot 0 is the null handle
+    return generations;
+}
+
+namespace {
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::size_t& LiveHandles() {
+    static std::size_t n = 0;
+    return n;
+}
+}  // namespace
+
+HandleTable::Handle HandleTable::Allocate() {
+    auto& g = Generations();
+    auto& f = FreeSlots();
+    ++LiveHandles();
+    if (!f.empty()) {
+        std::uint32_t slot = f.back();
+        f.pop_back();
+        return {slot, g[slot]};
+    }
+    g.push_back(1);
+    return {static_cast<std::uint32_t>(g.size() - 1), 1};
+}
+
+void HandleTable::Release(Handle h) {
+    auto& g = Generations();
+    if (h.slot == 0 || h.slot >= g.size() || g[h.slot] != h.generation) return;
+    ++g[h.slot];
+    if (g[h.slot] == 0) g[h.slot] = 1;  // generation 0 never names a live object
+    FreeSlots().push_back(h.slot);
+    --LiveHandles();
+}
+
+std::size_t HandleTable::LiveCount() { return LiveHandles(); }
+
+void MissingReference(const char* typeName) {
+    std::string line = std::string("missing object: a reference to a destroyed or never-set ") + typeName +
+                       " was used";
+    Log::Error(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::abort();
+}
+
+Object::Object() : handle_(HandleTable::Allocate()) {}
+Object::~Object() { HandleTable::Release(handle_); }
+
+// ---- component ------------------------------------------------------------------------
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+// ---- transform ------------------------------------------------------------------------
+
+Vector3 Transform::position() const {
+    Vector3 p = localPosition_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
+    return p;
+}
+
+Quaternion Transform::rotation() const {
+    Quaternion q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    return q;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    return s;
+}
+
+void Transform::setPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::setRotation(Quaternion q) {
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return rotation() * Vector3::Scale(lossyScale(), local) + position();
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 s = lossyScale();
+    Vector3 d = rotation().inverse() * (world - position());
+    auto div = [](float a, float b) { return std::fabs(b) < 1e-9f ? 0.0f : a / b; };
+    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(Vector3 e, bool worldSpace) {
+    Quaternion r = Quaternion::Euler(e);
+    if (worldSpace)
+        setRotation(r * rotation());
+    else
+        localRotation_ = (localRotation_ * r).normalized();
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+    Vector3 dir = worldPoint - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    setRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    Runtime::Current().Reparent(this, parent, worldPositionStays);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("Transform child out of bounds: " + std::to_string(index) + " of " + gameObject()->name());
+        return nullptr;
+    }
+    return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_)
+            if (!c->gameObject()->isDestroyed() && c->gameObject()->name() == part) { next = c; break; }
+        if (!next) return nullptr;
+        t = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    const auto& roots = Runtime::Current().roots(gameObject()->dontDestroyOnLoad_);
+    auto it = std::find(roots.begin(), roots.end(), gameObject());
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;  // roots keep their creation order
+    auto& list = parent_->children_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    std::size_t i = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<long>(i), this);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    auto copy = children_;
+    for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+std::string Transform::Path() const {
+    std::string p = gameObject()->name();
+    for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject()->name() + "/" + p;
+    return p;
+}
+
+// ---- game object ----------------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of addition; the transform (first) goes last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Runtime::Current().NewObject(std::move(name), parent);
+}
+
+void GameObject::SetActive(bool active) { Runtime::Current().SetObjectActive(this, active); }
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    Runtime::Current().OnComponentAttached(this, raw);
+}
+
+GameObject* GameObject::parentObject() const {
+    return transform_->parent_ ? transform_->parent_->gameObject() : nullptr;
+}
+
+int GameObject::sceneBuildIndex() const {
+    const GameObject* r = transform_->root()->gameObject();
+    return r->dontDestroyOnLoad_ ? -1 : Runtime::Current().activeSceneIndex_;
+}
+
+void GameObject::VisitTree(const std::function<void(const GameObject&)>& visit) const {
+    visit(*this);
+    for (Transform* c : transform_->children_) c->gameObject()->VisitTree(visit);
+}
+
+namespace {
+GameObject* FindByPath(std::string_view path) {
+    bool fromRoot = path.front() == '/';
+    if (fromRoot) path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* found = nullptr;
+    detail::VisitLoadedObjects([&](GameObject& g) {
+        if (fromRoot && g.transform()->parent()) return true;
+        if (g.name() != rootName) return true;
+        Transform* t = rest.empty() ? g.transform() : g.transform()->Find(rest);
+        if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
+        return found == nullptr;
+    });
+    return found;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath);
+    GameObject* found = nullptr;
+    detail::VisitLoadedObjects([&](GameObject& g) {
+        if (g.activeInHierarchy() && g.name() == nameOrPath) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    detail::VisitLoadedObjects([&](GameObject& g) {
+        if (g.activeInHierarchy() && g.tag() == tag) found = &g;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    detail::VisitLoadedObjects([&](GameObject& g) {
+        if (g.activeInHierarchy() && g.tag() == tag) out.push_back(&g);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace engine
