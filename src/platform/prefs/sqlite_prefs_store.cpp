@@ -387,7 +387,16 @@ void SqlitePrefsStore::RequestCheckpoint() {
 }
 
 int SqlitePrefsStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) static_cast<SqlitePrefsStore*>(self)->RequestCheckpoint();
+    // Under a burst of sets the log can outrun a passive checkpoint and stay long; asking
+    // again only every further stretch keeps the game thread from waking the checkpointer
+    // on every commit.
+    auto* store = static_cast<SqlitePrefsStore*>(self);
+    if (pages < kCheckpointPages) {
+        store->nextRequestPages_ = kCheckpointPages;
+    } else if (pages >= store->nextRequestPages_) {
+        store->nextRequestPages_ = pages + kCheckpointPages;
+        store->RequestCheckpoint();
+    }
     return SQLITE_OK;
 }
 

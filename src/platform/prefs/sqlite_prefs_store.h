@@ -107,6 +107,7 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;
     std::atomic<bool> requested_{false};
+    int nextRequestPages_ = 0;  // game thread only
 };
 
 // The store a real run uses: dataDir/prefs.sqlite, the directory created when missing.
