@@ -307,12 +307,12 @@ SettingsResult LoadSettings(const std::optional<std::filesystem::path>& file,
         return result;
     }
     std::ifstream in(*file, std::ios::binary);
-    std::ostringstream body;
-    body << in.rdbuf();
-    if (!in && !in.eof()) {
-        result.error = origin + ": cannot read the settings file";
+    if (!in) {
+        result.error = origin + ": cannot read the settings file: cannot open it";
         return result;
     }
+    std::ostringstream body;
+    body << in.rdbuf();
     return LoadSettingsText(body.str(), origin, overrides);
 }
 
