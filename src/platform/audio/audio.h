@@ -1,0 +1,193 @@
+// Audio model: clips, players (AudioSource), the global listener, and the back-end seam.
+//
+// Playback state is kept here, exactly, so the game's rules can be checked without a sound
+// card: a non-looping clip stops by itself once its length of real time has played (the
+// audio clock does not stop with timeScale 0, only with AudioListener::pause). A back end
+// hears every play, stop, pause and volume change and makes the sound; the null back end
+// only records them, for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/class_state.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;      // the asset name: its identity for the game's lookups
+    double length = 0.0;   // seconds at pitch 1
+    std::string file;      // optional: where a back end finds the samples
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Clips by name for the run. Registering a name again replaces the clip.
+class AudioClips {
+public:
+    static AudioClipPtr Register(std::string name, double lengthSeconds, std::string file = {});
+    static AudioClipPtr Get(std::string_view name);  // nullptr when unknown
+    static std::vector<std::string> Names();         // sorted
+
+private:
+    static inline ClassState<std::unordered_map<std::string, AudioClipPtr>> clips_{};
+};
+
+// Class-wide listener settings, as the game writes them: `AudioListener::volume = 0;`.
+// The audio system applies changes at the end of the frame in which they were made.
+class AudioListener final : public Behaviour {
+public:
+    static inline ClassState<float> volume{1.0f};  // read clamped to 0..1
+    static inline ClassState<bool> pause{false};
+};
+
+class AudioSource;
+
+// One sounding voice: a source's main voice or one of its one-shots.
+struct AudioVoice {
+    std::uint64_t id = 0;
+    std::uint32_t sourceId = 0;   // the AudioSource's instance id
+    std::string objectName;
+    AudioClipPtr clip;
+    float volume = 1.0f;          // source volume x one-shot scale (listener volume apart)
+    float pitch = 1.0f;
+    bool loop = false;
+    bool oneShot = false;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(const AudioVoice& voice) = 0;
+    virtual void Stop(std::uint64_t voiceId) = 0;       // also a clip that ended by itself
+    virtual void Pause(std::uint64_t voiceId, bool paused) = 0;
+    virtual void SetVolume(std::uint64_t voiceId, float volume) = 0;
+    virtual void SetListener(float volume, bool paused) = 0;
+};
+
+// What the null back end saw, in order.
+struct AudioEvent {
+    enum class Kind { Play, Stop, Pause, Resume, Volume, Listener };
+    Kind kind;
+    std::uint64_t voiceId = 0;
+    std::string objectName;  // Play only
+    std::string clipName;    // Play only
+    float volume = 0.0f;     // Play, Volume, Listener
+    bool oneShot = false;    // Play only
+    bool paused = false;     // Listener only
+};
+const char* ToString(AudioEvent::Kind kind);
+
+class NullAudioBackend final : public AudioBackend {
+public:
+    void Play(const AudioVoice& voice) override;
+    void Stop(std::uint64_t voiceId) override;
+    void Pause(std::uint64_t voiceId, bool paused) override;
+    void SetVolume(std::uint64_t voiceId, float volume) override;
+    void SetListener(float volume, bool paused) override;
+
+    const std::vector<AudioEvent>& events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
+    // Voices started and not yet stopped, by id.
+    const std::unordered_map<std::uint64_t, AudioVoice>& sounding() const { return sounding_; }
+    std::size_t PlayCount(std::string_view clipName) const;
+
+private:
+    std::vector<AudioEvent> events_;
+    std::unordered_map<std::uint64_t, AudioVoice> sounding_;
+};
+
+// The audio clock of the run: advances playing voices at the end of every frame.
+class AudioSystem final : public RuntimeSubsystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    // The current run's audio system (created on first use); the runtime must exist.
+    static AudioSystem& Get();
+
+    void FrameEnd(float unscaledDt) override;
+
+    AudioBackend& backend() { return *backend_; }
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // The recording back end, or nullptr when another one is installed.
+    NullAudioBackend* nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+
+    float listenerVolume() const { return appliedVolume_; }
+    bool listenerPaused() const { return appliedPause_; }
+
+private:
+    friend class AudioSource;
+    void Track(AudioSource* source);
+    std::uint64_t NewVoiceId() { return ++nextVoice_; }
+    void ApplyListener(bool force);
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Ref<AudioSource>> playing_;
+    std::uint64_t nextVoice_ = 0;
+    float appliedVolume_ = 1.0f;
+    bool appliedPause_ = false;
+};
+
+class AudioSource final : public Behaviour {
+public:
+    AudioSource() = default;
+    explicit AudioSource(AudioClipPtr c) : clip(std::move(c)) {}
+    ~AudioSource() override;
+
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = true;
+    bool ignoreListenerPause = false;
+
+    bool mute() const { return mute_; }
+    void setMute(bool on);
+
+    float volume() const { return volume_; }
+    void setVolume(float v);  // clamped to 0..1
+    float pitch() const { return pitch_; }
+    void setPitch(float p);   // clamped to -3..3
+
+    // From the beginning of `clip`; without a clip nothing plays (logged).
+    void Play();
+    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+    void Stop();       // the main voice and every one-shot
+    void Pause();
+    void UnPause();
+    // True while the main voice or a one-shot sounds (a paused voice counts as not playing).
+    bool isPlaying() const;
+    bool isPaused() const { return paused_; }
+    // Seconds into the main voice's clip.
+    float time() const { return static_cast<float>(time_); }
+    void setTime(float t);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AudioSystem;
+    struct OneShot {
+        std::uint64_t voice;
+        AudioClipPtr clip;
+        double time = 0.0;
+    };
+    void Advance(double dt, AudioBackend& backend);
+    bool hasVoices() const { return mainVoice_ != 0 || !oneShots_.empty(); }
+    float EffectiveVolume(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
+    void StopAll(bool notify);
+
+    bool mute_ = false;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    std::uint64_t mainVoice_ = 0;
+    bool paused_ = false;
+    double time_ = 0.0;
+    std::vector<OneShot> oneShots_;
+};
+
+}  // namespace engine
