@@ -20,7 +20,7 @@ constexpr int kIntType = 0;
 constexpr int kFloatType = 1;
 constexpr int kStringType = 2;
 
-// About 1 MiB of log at the default page size: large enough that checkpoints are rare,
+// A quarter of a MiB of log at our 1 KiB pages: large enough that checkpoints are rare,
 // small enough that one never has much to copy.
 constexpr int kCheckpointPages = 256;
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -155,6 +155,10 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
         }
     }
 
+    // Small pages keep the bytes each commit appends to the log small; the size can only
+    // be chosen while the file is still empty and before the journal switch.
+    if (!hasPrefs && sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return classify(sqlite3_errcode(db_));
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
