@@ -1,0 +1,44 @@
+// See generic_popup.h.
+#include "frontend/generic_popup.h"
+
+#include "services/tark_sound_manager.h"
+
+GenericPopup* GenericPopup::Instance() { return _instance->get(); }
+
+void GenericPopup::Awake() {
+    if (GenericPopup* first = Instance(); first && first != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    _instance = engine::Ref<GenericPopup>(this);
+    // Only roots survive a load, so the tree holding the popup is kept whole.
+    engine::DontDestroyOnLoad(transform()->root()->gameObject());
+}
+
+void GenericPopup::SetMessageText(const std::string& type, const std::string& msg) {
+    if (const auto& hide = crossPromoHideIcons.get()) hide();
+    if (genericPopup) genericPopup->SetActive(true);
+    if (type == "Success") {
+        if (messageText) messageText->text = "You Have Been Awarded With \n" + msg;
+        if (TarkSoundManager* sound = TarkSoundManager::Instance()) sound->PlaySound("InappSuccess");
+    } else if (messageText) {
+        messageText->text = "Failed \n" + msg;
+        messageText->color = engine::Color::red();
+    }
+    CheckCurrentScene();
+    Invoke("DelayForPopupDisable", [this] { DelayForPopupDisable(); }, kPopupSeconds);
+}
+
+void GenericPopup::CheckCurrentScene() {
+    sceneName = engine::SceneManager::GetActiveScene().name;
+    if (sceneName == "GamePlay") engine::Time::setTimeScale(1.0f);
+}
+
+void GenericPopup::DelayForPopupDisable() {
+    engine::Log::Info("Pop up Disable");
+    if (genericPopup) genericPopup->SetActive(false);
+}
+
+void GenericPopup::ShowIcon() {
+    if (const auto& show = cashScreenShowIcon.get()) show();
+}

@@ -1,0 +1,43 @@
+// The shared message popup: one persistent instance shows a short "success" or "failed"
+// message for 3 seconds of game time, in every scene.
+//
+// Two screens it talks to may not exist (or not be built yet): the cash screen, which puts
+// the cross-promotion icons back for the current screen, and the cross-promotion client,
+// whose icons the popup hides. Each registers a class-wide hook here when it comes up; an
+// unset hook means "not there" and the step is skipped. A hook must itself test that its
+// screen still exists, since the popup outlives scenes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui/widgets.h"
+
+class GenericPopup : public engine::Behaviour {
+public:
+    static constexpr const char* kClassName = "GenericPopup";
+    static constexpr float kPopupSeconds = 3.0f;
+
+    // Scene data.
+    engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::GameObject> genericPopup;
+    std::string sceneName;
+
+    // The popup that woke first in this run; null before that (and the callers skip).
+    static GenericPopup* Instance();
+
+    void Awake() override;
+
+    void SetMessageText(const std::string& type, const std::string& msg);
+    void CheckCurrentScene();
+    void DelayForPopupDisable();
+    void ShowIcon();
+
+    static inline engine::ClassState<engine::Ref<GenericPopup>> _instance{};
+
+    // `CashBundlesScreen.Instance.ShowIcon()` when the cash screen exists.
+    static inline engine::ClassState<std::function<void()>> cashScreenShowIcon{};
+    // `CrossPromoClientController.Instance.HideIcons()` when the client exists.
+    static inline engine::ClassState<std::function<void()>> crossPromoHideIcons{};
+};

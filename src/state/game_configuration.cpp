@@ -1,0 +1,104 @@
+// See game_configuration.h.
+#include "state/game_configuration.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "frontend/generic_popup.h"
+#include "platform/prefs/prefs_store.h"
+#include "state/stock_display_registry.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+// Grants are not validated, but a count that wrapped round to a large negative number would
+// hand the player a broken stock; it stops at the ends of the stored range instead.
+int AddSaturated(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+void ShowSuccess(const std::string& message) {
+    if (GenericPopup* popup = GenericPopup::Instance()) popup->SetMessageText("Success", message);
+}
+
+}  // namespace
+
+void GameConfiguration::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+
+void GameConfiguration::SetIntegerKeyValue(const std::string& key, int val) { PlayerPrefs::SetInt(key, val); }
+int GameConfiguration::GetIntegerKeyValue(const std::string& key) { return PlayerPrefs::GetInt(key, 0); }
+void GameConfiguration::SetFloatKeyValue(const std::string& key, float val) { PlayerPrefs::SetFloat(key, val); }
+float GameConfiguration::GetFloatKeyValue(const std::string& key) { return PlayerPrefs::GetFloat(key, 0.0f); }
+void GameConfiguration::SetStringKeyValue(const std::string& key, const std::string& val) {
+    PlayerPrefs::SetString(key, val);
+}
+std::string GameConfiguration::GetStringKeyValue(const std::string& key) { return PlayerPrefs::GetString(key, " "); }
+
+void GameConfiguration::setTotalCash(int value) { PlayerPrefs::SetInt(CashKey, value); }
+int GameConfiguration::getTotalCash() { return PlayerPrefs::GetInt(CashKey, 0); }
+
+void GameConfiguration::setGrenade(int value) {
+    totalGernade = PlayerPrefs::GetInt(KEY_GRENADE, 0);
+    totalGernade = AddSaturated(totalGernade, value);
+    PlayerPrefs::SetInt(KEY_GRENADE, totalGernade);
+    ShowSuccess(" Grenade X" + std::to_string(value));
+    RaiseStockChanged();
+}
+
+void GameConfiguration::setMediKit(int value) {
+    totalMedic = PlayerPrefs::GetInt(KEY_MEDIKIT, 0);
+    totalMedic = AddSaturated(totalMedic, value);
+    PlayerPrefs::SetInt(KEY_MEDIKIT, totalMedic);
+    ShowSuccess("Medikit X" + std::to_string(value));
+    RaiseStockChanged();
+}
+
+void GameConfiguration::RegisterStockDisplay(engine::Behaviour* display) { StockDisplayRegistry::Register(display); }
+void GameConfiguration::UnregisterStockDisplay(engine::Behaviour* display) {
+    StockDisplayRegistry::Unregister(display);
+}
+bool GameConfiguration::StockChangedFor(engine::Behaviour* display) { return StockDisplayRegistry::ChangedFor(display); }
+void GameConfiguration::RaiseStockChanged() { StockDisplayRegistry::Raise(); }
+
+std::string_view GameConfiguration::WeaponCode(int weaponNumber) {
+    if (weaponNumber < 1 || weaponNumber > WeaponCount) return {};
+    return WeaponCodes[static_cast<std::size_t>(weaponNumber - 1)];
+}
+
+int GameConfiguration::WeaponNumber(std::string_view code) {
+    for (int i = 0; i < WeaponCount; ++i)
+        if (WeaponCodes[static_cast<std::size_t>(i)] == code) return i + 1;
+    return 0;
+}
+
+bool GameConfiguration::IsWeaponOwnedForShop(std::string_view code) {
+    const int v = PlayerPrefs::GetInt(std::string(code), 0);
+    return v == 1 || v == 5;
+}
+
+bool GameConfiguration::IsWeaponOwnedForMission(std::string_view code) {
+    return PlayerPrefs::GetInt(std::string(code), 0) == 1;
+}
+
+std::string GameConfiguration::ItemUnlockedKey(int slot) { return KEY_ITEM_UNLOCKED + std::to_string(slot); }
+std::string GameConfiguration::ItemLevelKey(int slot) {
+    return KEY_ITEM_UNLOCKED + std::to_string(slot) + KEY_ITEM_LVL_NUMBER;
+}
+std::string GameConfiguration::CompleteLevelKey(int environment) { return std::to_string(environment) + "Complete_Level"; }
+std::string GameConfiguration::LevelNumKey(int environment) { return std::to_string(environment) + "Level_Num"; }
+std::string GameConfiguration::UnlockedEnvironmentKey(int environment) {
+    return "UnlockedEnvironment" + std::to_string(environment);
+}
+std::string GameConfiguration::OnceEnvironmentKey(int environment) {
+    return "OnceEnvironment" + std::to_string(environment);
+}
+
+void GameConfiguration::SetScreenFlags(Screen screen) {
+    PlayerPrefs::SetInt(IsMainMenu, screen == Screen::MainMenu ? 1 : 0);
+    PlayerPrefs::SetInt(IsItemSelection, screen == Screen::ItemSelection ? 1 : 0);
+    PlayerPrefs::SetInt(IsGamePlay, screen == Screen::GamePlay ? 1 : 0);
+}
