@@ -208,8 +208,13 @@ private:
     friend class Animator;
     friend class Animation;
     friend class ParticleSystem;
-    void Register(Component* c);
-    std::vector<Ref<Component>> members_;
+    enum class Kind { Animator, Animation, Particles };
+    struct Member {
+        Ref<Component> component;
+        Kind kind;
+    };
+    static void Register(Component* c, Kind kind);
+    std::vector<Member> members_;
 };
 
 }  // namespace engine

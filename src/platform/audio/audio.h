@@ -160,6 +160,7 @@ public:
     void Pause();
     void UnPause();
     // True while the main voice or a one-shot sounds (a paused voice counts as not playing).
+    // Assigning another `clip` ends the main voice, as in the component engine.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
     // Seconds into the main voice's clip.
@@ -174,10 +175,13 @@ private:
     struct OneShot {
         std::uint64_t voice;
         AudioClipPtr clip;
+        float scale = 1.0f;
         double time = 0.0;
     };
     void Advance(double dt, AudioBackend& backend);
     bool hasVoices() const { return mainVoice_ != 0 || !oneShots_.empty(); }
+    bool mainSounding() const { return mainVoice_ != 0 && clip == mainClip_; }
+    void SendVolumes();
     float EffectiveVolume(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
     void StopAll(bool notify);
 
@@ -185,6 +189,7 @@ private:
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     std::uint64_t mainVoice_ = 0;
+    AudioClipPtr mainClip_;  // what the main voice plays; assigning another clip ends it
     bool paused_ = false;
     double time_ = 0.0;
     std::vector<OneShot> oneShots_;
