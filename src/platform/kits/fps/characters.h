@@ -1,0 +1,138 @@
+// Characters of the first-person kit: the AI (enemies and team mates), the damage receiver
+// with death and rag-doll, body parts with multipliers and head shots, and the registry of
+// live enemies that sits on the scene object "NPC Manager".
+//
+// Factions: 1 is the player's side; every other number is an enemy. Team mates hunt
+// enemies; enemies hunt the player and team mates; enemies never fight each other.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/class_state.h"
+#include "platform/core/object.h"
+#include "platform/kits/fps/kit_audio.h"
+
+namespace engine {
+class Animator;
+class Text;
+}  // namespace engine
+
+namespace engine::fps {
+
+class CharacterDamage;
+class NPCRegistry;
+
+class NPCCharacter : public Behaviour {
+public:
+    static constexpr int kPlayerFaction = 1;
+
+    int factionNum = 2;
+    bool huntPlayer = false;
+    bool standWatch = false;
+    bool walkOnPatrol = true;
+    Ref<GameObject> patrolRoute;    // a waypoint group: its children are the waypoints
+
+    float sightRange = 40.0f;
+    float attackRange = 20.0f;
+    float damagePerAttack = 5.0f;
+    float timeBetweenAttacks = 1.0f;
+    float walkSpeed = 2.5f;
+    float runSpeed = 4.0f;
+    float waypointReach = 1.0f;
+    float retargetInterval = 0.25f;  // seconds between target choices
+    Clip attackSound;
+
+    // State.
+    Ref<GameObject> target;          // what it is attacking now
+    int waypointIndex = 0;
+    bool inRegistry = false;
+    bool aiEnabled = true;
+    int attacksMade = 0;
+
+    bool IsPlayerSide() const { return factionNum == kPlayerFaction; }
+    Ref<NPCRegistry> registry;       // taken from "NPC Manager" when it first runs
+
+    // Every character of the run with its faction, kept for target choice.
+    static const std::vector<Ref<NPCCharacter>>& Friendlies();
+    static const std::vector<Ref<NPCCharacter>>& Hostiles();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ChooseTarget();
+    void MoveTowards(Vector3 point, float speed);
+    void Attack();
+    float nextRetarget_ = 0;
+    float nextAttack_ = 0;
+};
+
+class NPCRegistry : public Behaviour {
+public:
+    // Every live enemy of the scene.
+    std::vector<Ref<NPCCharacter>> Npcs;
+
+    void Register(NPCCharacter& npc);
+    // Removes a dead character; when it was listed, the characterRemoved hook runs after.
+    void Unregister(NPCCharacter& npc);
+    int LiveCount() const;
+};
+
+class CharacterDamage : public Behaviour {
+public:
+    float hitPoints = 100.0f;
+    float removeBodyDelay = 8.0f;   // seconds of game time the body lies before removal
+    bool isHelicopter = false;      // only missile blasts do full damage
+    static constexpr float kHelicopterHitDamage = 7.0f;
+
+    Ref<GameObject> damageText;     // floating damage number (object with a Text)
+    Ref<Animator> animator;         // gets bool "Dead" when it falls
+    Ref<GameObject> gun;            // dropped as a pickup when it falls
+    Template gunPickup;             // what the dropped gun becomes
+    std::vector<Template> rewardItems;
+    int pickedReward = -1;          // index into rewardItems, re-drawn each time it is enabled
+    Clip deathSound, painSound;
+
+    // State.
+    bool dead = false;
+    bool ragdoll = false;
+    Ref<GameObject> droppedGun;
+    Ref<GameObject> droppedReward;
+
+    // Listeners on this character's death (bound on templates, e.g. the infinite-mode kill
+    // counter). Called after the kit's own hooks.
+    std::vector<std::function<void(CharacterDamage&)>> onDeath;
+
+    void ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion = false,
+                     bool fromPlayer = false, bool fromMissile = false);
+    int Faction() const;
+
+    void OnEnable() override;
+
+private:
+    void Die();
+    void DropItems();
+};
+
+// One hit box of a character. A head is a part with a head-shot clip.
+class BodyPart : public Behaviour {
+public:
+    float damageMultiplier = 1.0f;
+    Clip headShotClip;
+    bool headShotClipSet = false;   // a head even while the clip could not be loaded
+    bool headShotReported = false;
+    static constexpr float kHeadShotDistance = 15.0f;
+    Ref<CharacterDamage> receiver;  // found in the parents when unset
+
+    bool IsHead() const { return headShotClipSet || headShotClip != nullptr; }
+    void ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion = false,
+                     bool fromPlayer = false, bool fromMissile = false);
+
+    void Awake() override;
+};
+
+}  // namespace engine::fps

@@ -1,0 +1,96 @@
+// Factory helpers for the kit's rigs, parameterised by small definition structs. Scene
+// builders fill these from content data; the functions wire every component and reference.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace engine::fps {
+
+class FPSPlayer;
+class PlayerWeapons;
+class NPCCharacter;
+class CharacterDamage;
+
+struct WeaponDef {
+    int weaponNumber = 1;
+    std::string name = "Weapon";
+    float damage = 20.0f;
+    float range = 200.0f;
+    int ammo = 90;
+    int maxAmmo = 180;
+    int bulletsPerClip = 30;
+    float reloadTime = 1.5f;
+    float fireRate = 0.1f;
+    bool haveWeapon = true;
+    bool cycleSelect = true;
+    bool isGrenade = false;
+    bool withoutReload = false;
+    std::string fireSound, reloadSound;   // clip names, optional
+};
+
+struct PlayerRigDef {
+    std::string name = "Player";
+    Vector3 position{};
+    float hitPoints = 100.0f;
+    float maximumHitPoints = 100.0f;
+    float eyeHeight = 0.8f;
+    std::vector<WeaponDef> weapons;
+    int firstWeapon = 1;
+    bool withCrosshairCanvas = true;
+};
+
+struct PlayerRig {
+    Ref<GameObject> root;        // tag "Player", rigid body, capsule, walker, player
+    Ref<GameObject> camera;      // "Main Camera": look component, aim origin
+    Ref<FPSPlayer> player;
+    Ref<PlayerWeapons> weapons;
+    Ref<GameObject> crosshair;   // "Crosshair" with four image children
+};
+
+// Builds the player rig in the scene being built (or the active scene).
+PlayerRig BuildPlayerRig(const PlayerRigDef& def);
+
+struct BodyPartDef {
+    std::string name = "Body";
+    Vector3 center{0, 0, 0};
+    float radius = 0.35f;
+    float damageMultiplier = 1.0f;
+    std::string headShotClip;   // set on heads
+};
+
+struct CharacterDef {
+    std::string name = "Enemy";
+    int faction = 2;
+    float hitPoints = 100.0f;
+    bool huntPlayer = false, standWatch = false, walkOnPatrol = true;
+    float sightRange = 40.0f;
+    float attackRange = 20.0f;
+    float damagePerAttack = 5.0f;
+    float timeBetweenAttacks = 1.0f;
+    float walkSpeed = 2.5f, runSpeed = 4.0f;
+    bool isHelicopter = false;
+    float removeBodyDelay = 8.0f;
+    // Empty: a torso (x1) and a head (x2 with head-shot clip "headshot").
+    std::vector<BodyPartDef> bodyParts;
+    bool carriesGun = true;
+    int gunWeaponNumber = 9;
+    std::vector<Template> rewardItems;
+    std::string attackSound, deathSound;
+};
+
+CharacterDef EnemyDef(std::string name = "Enemy");
+CharacterDef TeamMateDef(std::string name = "TeamMate");
+
+// A template that builds the character on every Instantiate.
+Template MakeCharacterTemplate(CharacterDef def);
+
+// The registry object "NPC Manager" for a scene.
+GameObject* BuildNPCManager();
+
+// A waypoint group: an object whose children are the given points.
+GameObject* BuildWaypointGroup(const std::string& name, const std::vector<Vector3>& points);
+
+}  // namespace engine::fps
