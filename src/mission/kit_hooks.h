@@ -1,0 +1,16 @@
+// The game's side of the first-person kit's hook slots: what happens in the mission when a
+// character dies, a team mate is hit, a head shot lands, the player starts, dies or gets its
+// weapons. The kit calls the slots; the bodies here call the game's classes.
+#pragma once
+
+// Fills the kit's hook slots for this run. Called when the wave manager or the outcome
+// controller wakes; calling it again in the same run changes nothing.
+void InstallMissionKitHooks();
+
+// The talent bonus tables of the player and weapon start hooks (level 1..4; others add 0).
+namespace TalentBonus {
+float HitPoints(int healthLevel);       // 15, 30, 45, 60
+int Ammunition(int ammoLevel);          // 15, 30, 45, 60
+float FireRate(int fireRateLevel);      // -0.01, -0.015, -0.03, -0.09 seconds between shots
+float ReloadTime(int reloadLevel);      // -0.5, -1.0, -1.5, -2.0 seconds
+}  // namespace TalentBonus
