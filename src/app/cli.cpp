@@ -1,10 +1,97 @@
+// Command-line parsing with CLI11. The dedicated flags (--data-dir, --seed, --log-echo,
+// --log-level) are only spellings of settings overrides, so they are checked by the
+// settings module exactly like --set and a settings file, and say the same things.
 #include "app/cli.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/drive.h"
+#include "platform/settings/settings.h"
 
 namespace squad {
-int RunCli(int argc, char** argv) {
-    std::fprintf(stderr, "usage: squad <drive|autoplay|play> [options]\n");
-    return argc > 1 ? 2 : 0;
+
+namespace {
+
+constexpr int kRefused = 2;
+
+int LaterSubcommand(const char* name, const char* what) {
+    std::fprintf(stderr, "squad %s: %s comes in a later version of this build\n", name, what);
+    return kRefused;
 }
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+    CLI::App app{"Squad shooter: the game, its tools and its scripted front ends", "squad"};
+    app.require_subcommand(1);
+
+    std::string settingsFile;
+    std::vector<std::string> sets;
+    std::string dataDir;
+    std::string seed;
+    bool logEcho = false;
+    std::string logLevel;
+    app.add_option("--settings", settingsFile, "settings file (JSON) over the compiled-in defaults");
+    app.add_option("--set", sets, "override one setting, key=value (repeatable, applied in order)")
+        ->take_all()
+        ->allow_extra_args(false);
+    app.add_option("--data-dir", dataDir, "folder of the preference store (setting dataDir)");
+    app.add_option("--seed", seed, "seed of the engine-wide random source (setting seed)");
+    app.add_flag("--log-echo", logEcho, "echo log lines to standard error (setting logEcho)");
+    app.add_option("--log-level", logLevel, "lowest echoed level: info, warning, error (setting logLevel)");
+
+    auto* drive = app.add_subcommand("drive", "run commands from standard input or a script, one JSON answer per line");
+    std::string script;
+    drive->add_option("--script", script, "read commands from this file instead of standard input");
+    auto* autoplay = app.add_subcommand("autoplay", "a bot that plays through the menus and missions");
+    auto* play = app.add_subcommand("play", "the desktop game in a window");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kRefused;
+    }
+
+    SettingsSource source;
+    if (!settingsFile.empty()) source.file = settingsFile;
+    source.overrides = sets;
+    // The dedicated flags come after --set: the more specific spelling wins.
+    if (!dataDir.empty()) source.overrides.push_back("dataDir=" + dataDir);
+    if (!seed.empty()) source.overrides.push_back("seed=" + seed);
+    if (logEcho) source.overrides.push_back("logEcho=true");
+    if (!logLevel.empty()) source.overrides.push_back("logLevel=" + logLevel);
+
+    auto loaded = engine::LoadSettings(source.file, source.overrides);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "squad: %s\n", loaded.error.c_str());
+        return kRefused;
+    }
+    engine::Settings::SetCurrent(*loaded.settings);
+
+    if (*drive) {
+        DriveOptions options;
+        options.source = source;
+        options.settings = *loaded.settings;
+        if (script.empty()) return RunDrive(std::cin, std::cout, options);
+        std::ifstream in(script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "squad drive: cannot read the script file \"%s\"\n", script.c_str());
+            return kRefused;
+        }
+        return RunDrive(in, std::cout, options);
+    }
+    if (*autoplay) return LaterSubcommand("autoplay", "the autoplay bot");
+    if (*play) return LaterSubcommand("play", "the desktop window");
+    return kRefused;
+}
+
 }  // namespace squad

@@ -1,6 +1,23 @@
-// The `squad` command: its subcommands (drive, autoplay, play) share the settings flags.
+// The `squad` command: global settings flags shared by every subcommand, then one of
+// `drive` (scripted runs), `autoplay` and `play`. Settings are loaded once, through the
+// settings module, before any subcommand runs; a refused setting stops with its message.
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace squad {
+
+// Where the run's settings come from, kept so that a `drive` boot can add overrides of
+// its own on top and reload through the same checks.
+struct SettingsSource {
+    std::optional<std::filesystem::path> file;
+    std::vector<std::string> overrides;  // "key=value", applied in order after the file
+};
+
+// Exit codes: 0 success, 2 refused command line or settings.
 int RunCli(int argc, char** argv);
-}
+
+}  // namespace squad

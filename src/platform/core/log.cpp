@@ -11,6 +11,7 @@ struct LogState {
     bool echo = false;
     LogLevel echoMinimum = LogLevel::Info;
     std::size_t limit = Log::DefaultCaptureLimit;
+    std::uint64_t written = 0;
 };
 LogState& State() {
     static LogState state;
@@ -38,6 +39,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() / 2));
     }
     s.lines.push_back(LogEntry{level, std::string(text), Time::frameCount()});
+    ++s.written;
     if (s.echo && level >= s.echoMinimum) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
     }
@@ -45,6 +47,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 const std::vector<LogEntry>& Log::Captured() { return State().lines; }
 void Log::ClearCapture() { State().lines.clear(); }
+std::uint64_t Log::WrittenCount() { return State().written; }
 
 bool Log::Contains(std::string_view text) { return Count(text) > 0; }
 

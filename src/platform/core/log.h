@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     static void ClearCapture();
     static bool Contains(std::string_view text);  // any captured line equal to text
     static std::size_t Count(std::string_view text);
+    // Lines written since the process started, trimmed or cleared ones included: a reader
+    // that keeps this number can find the lines that came after its last read.
+    static std::uint64_t WrittenCount();
 
     // Switches (settings): echo to stderr, and the lowest level echoed.
     static void SetEcho(bool echo, LogLevel minimum = LogLevel::Info);

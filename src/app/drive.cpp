@@ -1,0 +1,257 @@
+// The drive session: line parsing, the checks every command shares, and dispatch through
+// the registry. Handlers never see a malformed line, an unknown field or a missing boot.
+#include "app/drive.h"
+
+#include <cmath>
+#include <exception>
+#include <istream>
+#include <ostream>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/prefs/prefs_store.h"
+#include "scenes/build_list.h"
+
+namespace squad {
+
+using engine::Json;
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The word form: `cmd key=value ...`. A value that reads as JSON (a number, true, false,
+// null, a quoted string, an object) is that value; anything else is a plain string, so
+// `tap target=Canvas/StartBtn` needs no quotes.
+std::optional<Json> ParseWords(std::string_view line, std::string* error) {
+    Json object = Json::object();
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    skipBlanks();
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    object["cmd"] = std::string(line.substr(start, i - start));
+    while (true) {
+        skipBlanks();
+        if (i >= line.size()) break;
+        std::size_t wordStart = i;
+        bool quoted = false;
+        // A quoted value may hold blanks: scan to its closing quote.
+        while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+            if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+            ++i;
+        }
+        std::string_view word = line.substr(wordStart, i - wordStart);
+        auto eq = word.find('=');
+        if (eq == std::string_view::npos || eq == 0) {
+            *error = "expected key=value, found " + Quoted(word);
+            return std::nullopt;
+        }
+        std::string key(word.substr(0, eq));
+        std::string_view text = word.substr(eq + 1);
+        auto parsed = engine::ParseJson(text, {16, kMaxLineBytes});
+        object[key] = parsed.ok() ? std::move(*parsed.value) : Json(std::string(text));
+    }
+    return object;
+}
+
+}  // namespace
+
+// ---- fields -----------------------------------------------------------------------------
+
+std::optional<std::string> DriveArgs::String(std::string_view key) {
+    std::string err;
+    auto v = engine::JsonGetString(object_, key, &err);
+    if (!v) Problem(err);
+    return v;
+}
+
+std::optional<std::int64_t> DriveArgs::Int(std::string_view key, std::int64_t min, std::int64_t max) {
+    std::string err;
+    auto v = engine::JsonGetInt(object_, key, &err);
+    if (!v) {
+        Problem(err);
+        return std::nullopt;
+    }
+    if (*v < min || *v > max) {
+        Problem("key " + Quoted(key) + ": " + std::to_string(*v) + " is outside " + std::to_string(min) + ".." +
+                std::to_string(max));
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> DriveArgs::Number(std::string_view key) {
+    std::string err;
+    auto v = engine::JsonGetNumber(object_, key, &err);
+    if (!v) {
+        Problem(err);
+        return std::nullopt;
+    }
+    if (!std::isfinite(*v)) {
+        Problem("key " + Quoted(key) + ": expected a finite number");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<bool> DriveArgs::Bool(std::string_view key) {
+    std::string err;
+    auto v = engine::JsonGetBool(object_, key, &err);
+    if (!v) Problem(err);
+    return v;
+}
+
+const Json* DriveArgs::Object(std::string_view key) {
+    auto it = object_.find(key);
+    if (it == object_.end()) {
+        Problem("missing key " + Quoted(key));
+        return nullptr;
+    }
+    if (!it->is_object()) {
+        Problem("key " + Quoted(key) + ": expected an object, found " + engine::JsonKindName(*it));
+        return nullptr;
+    }
+    return &*it;
+}
+
+// ---- answers and registry -----------------------------------------------------------------
+
+DriveAnswer DriveAnswer::Ok(Json fields) {
+    DriveAnswer a;
+    a.fields = std::move(fields);
+    return a;
+}
+
+DriveAnswer DriveAnswer::Fail(std::string error) {
+    DriveAnswer a;
+    a.ok = false;
+    a.error = std::move(error);
+    return a;
+}
+
+Json DriveAnswer::ToJson() const {
+    Json out = Json::object();
+    out["ok"] = ok;
+    if (!ok) {
+        out["error"] = error;
+        return out;
+    }
+    if (fields.is_object())
+        for (const auto& [k, v] : fields.items()) out[k] = v;
+    return out;
+}
+
+std::string AnswerLine(const Json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
+
+void DriveRegistry::Add(DriveCommand command) {
+    std::string name = command.name;
+    commands_.insert_or_assign(std::move(name), std::move(command));
+}
+
+const DriveCommand* DriveRegistry::Find(std::string_view name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+DriveRegistry DefaultDriveRegistry() {
+    DriveRegistry registry;
+    AddEngineDriveCommands(registry);
+    return registry;
+}
+
+// ---- session ------------------------------------------------------------------------------
+
+DriveSession::DriveSession(DriveOptions options, DriveRegistry registry)
+    : options_(std::move(options)), registry_(std::move(registry)) {
+    if (options_.buildList.empty()) options_.buildList = BuildList();
+}
+
+DriveSession::~DriveSession() { EndRun(); }
+
+void DriveSession::StartRun(const engine::Settings& settings, std::uint64_t seed) {
+    EndRun();
+    engine::RuntimeOptions ro;
+    ro.seed = seed;
+    ro.buildList = options_.buildList;
+    runtime_ = std::make_unique<engine::Runtime>(std::move(ro));
+    // A new run reset every class-wide value, the current settings among them.
+    engine::Settings::SetCurrent(settings);
+    engine::Log::ClearCapture();
+    logMark = engine::Log::WrittenCount();
+}
+
+void DriveSession::EndRun() {
+    runtime_.reset();
+    // The prefs facade keeps the store of the run that ended; close it with the run.
+    engine::PlayerPrefs::SetStore(nullptr);
+}
+
+std::optional<Json> DriveSession::Handle(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
+    line.remove_prefix(first);
+
+    if (line.size() > kMaxLineBytes)
+        return DriveAnswer::Fail("line too long: over " + std::to_string(kMaxLineBytes) + " bytes").ToJson();
+
+    Json object;
+    if (line.front() == '{') {
+        auto parsed = engine::ParseJson(line, {16, kMaxLineBytes});
+        if (!parsed.ok()) return DriveAnswer::Fail("bad JSON: " + parsed.error).ToJson();
+        object = std::move(*parsed.value);
+    } else {
+        std::string err;
+        auto words = ParseWords(line, &err);
+        if (!words) return DriveAnswer::Fail("bad command line: " + err).ToJson();
+        object = std::move(*words);
+    }
+    if (!object.is_object()) return DriveAnswer::Fail("expected a JSON object").ToJson();
+
+    std::string err;
+    auto name = engine::JsonGetString(object, "cmd", &err);
+    if (!name) return DriveAnswer::Fail(err).ToJson();
+    const DriveCommand* command = registry_.Find(*name);
+    if (!command) return DriveAnswer::Fail("unknown command " + Quoted(*name) + " (help lists them)").ToJson();
+    for (const auto& [key, value] : object.items()) {
+        if (key == "cmd") continue;
+        bool known = false;
+        for (const auto& f : command->fields) known = known || f == key;
+        if (!known) return DriveAnswer::Fail(*name + ": unknown key " + Quoted(key)).ToJson();
+    }
+    if (command->needsBoot && !booted()) return DriveAnswer::Fail(*name + ": no scene booted yet (send boot first)").ToJson();
+
+    DriveArgs args(*name, object);
+    DriveAnswer answer;
+    try {
+        answer = command->handler(*this, args);
+    } catch (const std::exception& e) {
+        // The engine never throws; this only keeps a fault in a handler from ending the session.
+        answer = DriveAnswer::Fail(*name + ": internal error: " + e.what());
+    }
+    if (!answer.ok && answer.error.empty()) answer.error = args.error().empty() ? "failed" : args.error();
+    if (!answer.ok && answer.error.rfind(*name + ":", 0) != 0) answer.error = *name + ": " + answer.error;
+    return answer.ToJson();
+}
+
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options) {
+    DriveSession session(options, DefaultDriveRegistry());
+    std::string line;
+    while (!session.finished() && std::getline(in, line)) {
+        if (auto answer = session.Handle(line)) {
+            out << AnswerLine(*answer) << '\n';
+            out.flush();
+        }
+    }
+    session.EndRun();
+    return 0;
+}
+
+}  // namespace squad

@@ -1,0 +1,137 @@
+// `squad drive`: a scripted session over the engine runtime with the simulated clock.
+//
+// One command per line (a JSON object, or the word form `cmd key=value ...`), one JSON
+// answer per line: {"ok":true,...} or {"ok":false,"error":"..."}. A bad line is answered
+// with an error naming the problem and the session goes on; only `quit` or the end of the
+// input ends it. Blank lines and lines starting with '#' are comments and get no answer.
+//
+// Commands live in one registry (DriveRegistry): each names its fields, says whether it
+// needs a booted scene and holds its handler. Adding a command is one Add() call in the
+// module that owns what it drives; DefaultDriveRegistry() lists those modules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli.h"
+#include "platform/core/runtime.h"
+#include "platform/json/json.h"
+#include "platform/settings/settings.h"
+
+namespace squad {
+
+struct DriveOptions {
+    SettingsSource source;      // reloaded, with a boot's own overrides, at every boot
+    engine::Settings settings;  // as loaded from `source`
+    std::vector<engine::SceneEntry> buildList;  // empty: the game's build list
+};
+
+// The fields of one command, read with the checks every command shares. A read that
+// fails records the first problem; the handler then answers args.Fail().
+class DriveArgs {
+public:
+    DriveArgs(std::string cmd, const engine::Json& object) : cmd_(std::move(cmd)), object_(object) {}
+
+    const std::string& cmd() const { return cmd_; }
+    const engine::Json& object() const { return object_; }
+    bool Has(std::string_view key) const { return object_.contains(key); }
+
+    std::optional<std::string> String(std::string_view key);
+    std::optional<std::int64_t> Int(std::string_view key, std::int64_t min, std::int64_t max);
+    std::optional<double> Number(std::string_view key);  // finite only
+    std::optional<bool> Bool(std::string_view key);
+    const engine::Json* Object(std::string_view key);
+
+    // Records a problem of the handler's own (unknown object, wrong component...).
+    void Problem(std::string text) {
+        if (error_.empty()) error_ = std::move(text);
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string cmd_;
+    const engine::Json& object_;
+    std::string error_;
+};
+
+struct DriveAnswer {
+    bool ok = true;
+    std::string error;
+    engine::Json fields = engine::Json::object();
+
+    static DriveAnswer Ok(engine::Json fields = engine::Json::object());
+    static DriveAnswer Fail(std::string error);
+    engine::Json ToJson() const;
+};
+
+class DriveSession;
+using DriveHandler = std::function<DriveAnswer(DriveSession&, DriveArgs&)>;
+
+struct DriveCommand {
+    std::string name;
+    std::vector<std::string> fields;  // accepted fields besides "cmd"; others are refused
+    bool needsBoot = true;
+    std::string usage;  // one line for `help`
+    DriveHandler handler;
+};
+
+class DriveRegistry {
+public:
+    void Add(DriveCommand command);
+    const DriveCommand* Find(std::string_view name) const;
+    const std::map<std::string, DriveCommand, std::less<>>& commands() const { return commands_; }
+
+private:
+    std::map<std::string, DriveCommand, std::less<>> commands_;
+};
+
+// Every module's commands.
+DriveRegistry DefaultDriveRegistry();
+// The engine's own: boot, advance, tap, slider, text, pref, setpref, tree, log, back,
+// scene, help, quit.
+void AddEngineDriveCommands(DriveRegistry& registry);
+
+class DriveSession {
+public:
+    DriveSession(DriveOptions options, DriveRegistry registry);
+    ~DriveSession();
+    DriveSession(const DriveSession&) = delete;
+    DriveSession& operator=(const DriveSession&) = delete;
+
+    // One input line to its answer; nothing for a blank or comment line.
+    std::optional<engine::Json> Handle(std::string_view line);
+    bool finished() const { return finished_; }
+
+    // For handlers.
+    bool booted() const { return runtime_ != nullptr; }
+    engine::Runtime& runtime() { return *runtime_; }
+    const DriveOptions& options() const { return options_; }
+    const DriveRegistry& registry() const { return registry_; }
+    // Starts a new run: the old runtime (if any) ends first, class-wide state resets.
+    void StartRun(const engine::Settings& settings, std::uint64_t seed);
+    void EndRun();
+    void Finish() { finished_ = true; }
+    // Number of log lines written when the log was last read.
+    std::uint64_t logMark = 0;
+
+private:
+    DriveOptions options_;
+    DriveRegistry registry_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool finished_ = false;
+};
+
+// Reads commands until `quit` or the end of `in`, writing one answer line per command.
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options);
+
+// Text of a JSON value as an answer line: invalid UTF-8 from game texts is replaced, never thrown.
+std::string AnswerLine(const engine::Json& answer);
+
+}  // namespace squad

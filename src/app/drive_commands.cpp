@@ -1,0 +1,508 @@
+// The engine's drive commands: booting a run, advancing time, pressing widgets, reading
+// texts, preferences, the tree and the log, the back key and quitting.
+//
+// Objects are named by name or by path from a root ("Canvas/BackPanel/HiddenBtn"). Unlike
+// the game's own lookups these also find inactive objects, so a press on a hidden button
+// is answered "not delivered" (as it would be for a person) rather than "no such object".
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "app/drive.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/device/application.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/ui/ui_query.h"
+#include "platform/ui/widgets.h"
+
+namespace squad {
+
+using engine::GameObject;
+using engine::Json;
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr std::int64_t kMaxFramesPerAdvance = 10'000'000;
+constexpr double kMaxSecondsPerAdvance = 7 * 24 * 3600.0;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The shortest decimal that reads back as the same float, so 0.3f answers 0.3.
+Json FloatJson(float v) {
+    if (!std::isfinite(v)) return Json(nullptr);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return Json(d);
+}
+
+// ---- finding objects ------------------------------------------------------------------------
+
+GameObject* FindByPath(engine::Runtime& rt, std::string_view path) {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (int kept = 0; kept < 2; ++kept) {
+        for (GameObject* root : rt.roots(kept == 1)) {
+            if (root->isDestroyed() || root->name() != first) continue;
+            if (rest.empty()) return root;
+            if (engine::Transform* t = root->transform()->Find(rest); t && !t->gameObject()->isDestroyed())
+                return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// By name: the first active object in scene order, else the first inactive one.
+GameObject* FindByName(engine::Runtime& rt, std::string_view name) {
+    GameObject* inactive = nullptr;
+    GameObject* found = nullptr;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (found || g->isDestroyed()) return;
+        if (g->name() == name) {
+            if (g->activeInHierarchy()) {
+                found = g;
+                return;
+            }
+            if (!inactive) inactive = g;
+        }
+        for (engine::Transform* c : g->transform()->children()) walk(c->gameObject());
+    };
+    for (int kept = 0; kept < 2 && !found; ++kept)
+        for (GameObject* root : rt.roots(kept == 1)) walk(root);
+    return found ? found : inactive;
+}
+
+GameObject* FindTarget(DriveSession& s, DriveArgs& args) {
+    auto target = args.String("target");
+    if (!target) return nullptr;
+    if (target->empty()) {
+        args.Problem("key \"target\": empty object name");
+        return nullptr;
+    }
+    GameObject* g = target->find('/') != std::string::npos ? FindByPath(s.runtime(), *target)
+                                                          : FindByName(s.runtime(), *target);
+    if (!g) args.Problem("no object " + Quoted(*target) + " in the loaded scenes");
+    return g;
+}
+
+template <class W>
+W* FindWidget(DriveSession& s, DriveArgs& args, const char* kind) {
+    GameObject* g = FindTarget(s, args);
+    if (!g) return nullptr;
+    W* w = g->GetComponent<W>();
+    if (!w) args.Problem("object " + Quoted(g->transform()->Path()) + " has no " + kind);
+    return w;
+}
+
+// Why a press did not reach the listeners, in the order a person would notice it.
+std::string NotDeliveredReason(const engine::Selectable& w) {
+    if (!w.gameObject()->activeInHierarchy()) return "inactive in the hierarchy";
+    if (!w.enabled()) return "disabled";
+    if (!w.interactable()) return "not interactable";
+    return "refused";
+}
+
+// What every command that runs game code checks afterwards: a run stopped by bad content
+// ends (the next command needs a new boot), and a quit request ends the session.
+DriveAnswer Settle(DriveSession& s, Json fields) {
+    engine::Runtime& rt = s.runtime();
+    if (rt.failed()) {
+        std::string error = "the run stopped: " + rt.fatalError();
+        s.EndRun();
+        return DriveAnswer::Fail(error);
+    }
+    if (engine::Application::isQuitRequested() || rt.quitRequested()) {
+        rt.Quit();
+        fields["quit"] = true;
+        s.Finish();
+    }
+    fields["frame"] = engine::Time::frameCount();
+    return DriveAnswer::Ok(std::move(fields));
+}
+
+// ---- preferences ------------------------------------------------------------------------------
+
+enum class PrefType { Int, Float, String };
+
+std::optional<PrefType> ParsePrefType(DriveArgs& args) {
+    auto t = args.String("type");
+    if (!t) return std::nullopt;
+    if (*t == "int") return PrefType::Int;
+    if (*t == "float") return PrefType::Float;
+    if (*t == "string") return PrefType::String;
+    args.Problem("key \"type\": " + Quoted(*t) + " is not one of int, float, string");
+    return std::nullopt;
+}
+
+const char* PrefTypeName(PrefType t) {
+    switch (t) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "string";
+}
+
+// The store has no "type of key" read; a typed read of another type returns the caller's
+// default, so two reads with different defaults tell the stored type apart.
+PrefType StoredType(const std::string& key) {
+    if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) return PrefType::Int;
+    float a = PlayerPrefs::GetFloat(key, 0.0f), b = PlayerPrefs::GetFloat(key, 1.0f);
+    if (std::memcmp(&a, &b, sizeof a) == 0) return PrefType::Float;
+    return PrefType::String;
+}
+
+// Checks one value against a type (given, or taken from the JSON value) without writing it.
+struct PrefWrite {
+    PrefType type;
+    Json value;
+};
+
+std::optional<PrefWrite> CheckPrefValue(const std::string& key, const Json& value, std::optional<PrefType> given,
+                                        std::string* error) {
+    std::string where = "preference " + Quoted(key) + ": ";
+    PrefType type;
+    if (given) type = *given;
+    else if (value.is_number_integer()) type = PrefType::Int;
+    else if (value.is_number_float()) type = PrefType::Float;
+    else if (value.is_string()) type = PrefType::String;
+    else {
+        *error = where + "expected an integer, a number or a string, found " + engine::JsonKindName(value);
+        return std::nullopt;
+    }
+    switch (type) {
+        case PrefType::Int: {
+            if (!value.is_number_integer()) break;
+            bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                   : value.get<std::int64_t>() >= INT32_MIN &&
+                                                         value.get<std::int64_t>() <= INT32_MAX;
+            if (!fits) {
+                *error = where + value.dump() + " is out of the 32-bit integer range";
+                return std::nullopt;
+            }
+            return PrefWrite{type, value};
+        }
+        case PrefType::Float: {
+            if (!value.is_number()) break;
+            double d = value.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > 3.4028234663852886e38) {
+                *error = where + value.dump() + " is not a finite float";
+                return std::nullopt;
+            }
+            return PrefWrite{type, value};
+        }
+        case PrefType::String:
+            if (!value.is_string()) break;
+            return PrefWrite{type, value};
+    }
+    *error = where + "expected " + (type == PrefType::String ? "a string" : type == PrefType::Int ? "an integer" : "a number") +
+             " for type " + PrefTypeName(type) + ", found " + engine::JsonKindName(value);
+    return std::nullopt;
+}
+
+void WritePref(const std::string& key, const PrefWrite& w) {
+    switch (w.type) {
+        case PrefType::Int: PlayerPrefs::SetInt(key, static_cast<int>(w.value.get<std::int64_t>())); break;
+        case PrefType::Float: PlayerPrefs::SetFloat(key, static_cast<float>(w.value.get<double>())); break;
+        case PrefType::String: PlayerPrefs::SetString(key, w.value.get<std::string>()); break;
+    }
+}
+
+Json ReadPref(const std::string& key, PrefType type, const Json* def) {
+    switch (type) {
+        case PrefType::Int: return PlayerPrefs::GetInt(key, def ? static_cast<int>(def->get<std::int64_t>()) : 0);
+        case PrefType::Float:
+            return FloatJson(PlayerPrefs::GetFloat(key, def ? static_cast<float>(def->get<double>()) : 0.0f));
+        case PrefType::String: return PlayerPrefs::GetString(key, def ? def->get<std::string>() : "");
+    }
+    return nullptr;
+}
+
+// ---- handlers -------------------------------------------------------------------------------
+
+DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
+    const auto& list = s.options().buildList;
+    if (!args.Has("scene")) return DriveAnswer::Fail("missing key \"scene\"");
+    const Json& scene = args.object()["scene"];
+    int index = -1;
+    if (scene.is_string()) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == scene.get<std::string>()) index = static_cast<int>(i);
+    } else if (scene.is_number_integer()) {
+        auto v = args.Int("scene", 0, static_cast<std::int64_t>(list.size()) - 1);
+        if (!v) return DriveAnswer::Fail({});
+        index = static_cast<int>(*v);
+    } else {
+        return DriveAnswer::Fail(std::string("key \"scene\": expected a name or a build index, found ") +
+                                 engine::JsonKindName(scene));
+    }
+    if (index < 0) {
+        std::string names;
+        for (const auto& e : list) names += (names.empty() ? "" : ", ") + e.name;
+        return DriveAnswer::Fail("unknown scene " + scene.dump() + " (the build list has: " + names + ")");
+    }
+
+    // The boot's own settings go through the same checks as the command line's.
+    std::vector<std::string> overrides = s.options().source.overrides;
+    if (args.Has("settings")) {
+        const Json* doc = args.Object("settings");
+        if (!doc) return DriveAnswer::Fail({});
+        for (const auto& [key, value] : doc->items()) {
+            if (value.is_string()) overrides.push_back(key + "=" + value.get<std::string>());
+            else if (value.is_number_integer() || value.is_boolean()) overrides.push_back(key + "=" + value.dump());
+            else
+                return DriveAnswer::Fail("settings key " + Quoted(key) + ": expected a string, an integer or a boolean, found " +
+                                         engine::JsonKindName(value));
+        }
+    }
+    if (args.Has("seed")) {
+        auto seed = args.Int("seed", INT32_MIN, INT32_MAX);
+        if (!seed) return DriveAnswer::Fail({});
+        overrides.push_back("seed=" + std::to_string(*seed));
+    }
+    std::string store = "memory";
+    if (args.Has("store")) {
+        auto v = args.String("store");
+        if (!v) return DriveAnswer::Fail({});
+        if (*v != "memory" && *v != "disk") return DriveAnswer::Fail("key \"store\": " + Quoted(*v) + " is not one of memory, disk");
+        store = *v;
+    }
+    std::vector<std::pair<std::string, PrefWrite>> prefs;
+    if (args.Has("prefs")) {
+        const Json* doc = args.Object("prefs");
+        if (!doc) return DriveAnswer::Fail({});
+        for (const auto& [key, value] : doc->items()) {
+            std::string err;
+            auto w = CheckPrefValue(key, value, std::nullopt, &err);
+            if (!w) return DriveAnswer::Fail(err);
+            prefs.emplace_back(key, std::move(*w));
+        }
+    }
+    auto loaded = engine::LoadSettings(s.options().source.file, overrides);
+    if (!loaded.ok()) return DriveAnswer::Fail(loaded.error);
+    const engine::Settings& settings = *loaded.settings;
+
+    s.StartRun(settings, static_cast<std::uint64_t>(static_cast<std::int64_t>(settings.seed)));
+    Json fields = Json::object();
+    if (store == "disk") {
+        auto opened = engine::OpenPrefsStore(settings.dataDir);
+        auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(opened.get());
+        fields["persistent"] = sqlite ? sqlite->Persistent() : false;
+        PlayerPrefs::SetStore(std::move(opened));
+    } else {
+        PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+    }
+    for (const auto& [key, w] : prefs) WritePref(key, w);
+
+    if (!s.runtime().BootScene(index)) {
+        std::string why = s.runtime().failed() ? s.runtime().fatalError() : "the scene could not be loaded";
+        s.EndRun();
+        return DriveAnswer::Fail("scene " + Quoted(list[static_cast<std::size_t>(index)].name) + ": " + why);
+    }
+    Json out = {{"scene", list[static_cast<std::size_t>(index)].name},
+                {"index", index},
+                {"seed", settings.seed},
+                {"store", store}};
+    for (auto& [k, v] : fields.items()) out[k] = v;
+    return Settle(s, std::move(out));
+}
+
+DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
+    bool frames = args.Has("frames"), seconds = args.Has("seconds");
+    if (frames == seconds) return DriveAnswer::Fail("give exactly one of \"frames\" or \"seconds\"");
+    if (frames) {
+        auto n = args.Int("frames", 1, kMaxFramesPerAdvance);
+        if (!n) return DriveAnswer::Fail({});
+        s.runtime().StepFrames(static_cast<int>(*n));
+    } else {
+        auto t = args.Number("seconds");
+        if (!t) return DriveAnswer::Fail({});
+        if (*t <= 0 || *t > kMaxSecondsPerAdvance)
+            return DriveAnswer::Fail("key \"seconds\": expected more than 0 and at most " +
+                                     std::to_string(static_cast<long>(kMaxSecondsPerAdvance)));
+        s.runtime().StepSeconds(*t);
+    }
+    return Settle(s, {{"time", FloatJson(engine::Time::time())}});
+}
+
+DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
+    auto* button = FindWidget<engine::Button>(s, args, "Button");
+    if (!button) return DriveAnswer::Fail({});
+    Json fields = {{"target", button->transform()->Path()}};
+    bool delivered = button->Click();
+    fields["delivered"] = delivered;
+    // The listeners may have destroyed the button; only read it when the press was refused.
+    if (!delivered) fields["reason"] = NotDeliveredReason(*button);
+    return Settle(s, std::move(fields));
+}
+
+DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
+    auto value = args.Number("value");
+    if (!value) return DriveAnswer::Fail({});
+    auto* slider = FindWidget<engine::Slider>(s, args, "Slider");
+    if (!slider) return DriveAnswer::Fail({});
+    engine::Ref<engine::Slider> ref = slider;
+    Json fields = {{"target", slider->transform()->Path()}};
+    bool delivered = slider->Drag(static_cast<float>(*value));
+    fields["delivered"] = delivered;
+    if (ref) {
+        fields["value"] = FloatJson(ref.get()->value());
+        if (!delivered) fields["reason"] = NotDeliveredReason(*ref.get());
+    }
+    return Settle(s, std::move(fields));
+}
+
+DriveAnswer TextCmd(DriveSession& s, DriveArgs& args) {
+    GameObject* g = FindTarget(s, args);
+    if (!g) return DriveAnswer::Fail({});
+    // A button's caption lives on a child; reading the button reads its caption.
+    auto* text = g->GetComponent<engine::Text>();
+    if (!text) text = g->GetComponentInChildren<engine::Text>(true);
+    if (!text) return DriveAnswer::Fail("object " + Quoted(g->transform()->Path()) + " has no Text");
+    return DriveAnswer::Ok({{"target", text->transform()->Path()},
+                            {"text", text->text},
+                            {"active", text->gameObject()->activeInHierarchy()}});
+}
+
+DriveAnswer Pref(DriveSession& s, DriveArgs& args) {
+    auto key = args.String("key");
+    if (!key) return DriveAnswer::Fail({});
+    std::optional<PrefType> type;
+    if (args.Has("type") && !(type = ParsePrefType(args))) return DriveAnswer::Fail({});
+    const Json* def = nullptr;
+    if (args.Has("default")) {
+        if (!type) return DriveAnswer::Fail("key \"default\" needs a \"type\"");
+        std::string err;
+        if (!CheckPrefValue(*key, args.object()["default"], type, &err)) return DriveAnswer::Fail("default: " + err);
+        def = &args.object()["default"];
+    }
+    Json out = {{"key", *key}, {"exists", PlayerPrefs::HasKey(*key)}};
+    if (type) {
+        out["type"] = PrefTypeName(*type);
+        out["value"] = ReadPref(*key, *type, def);
+    } else if (PlayerPrefs::HasKey(*key)) {
+        PrefType stored = StoredType(*key);
+        out["type"] = PrefTypeName(stored);
+        out["value"] = ReadPref(*key, stored, nullptr);
+    } else {
+        out["value"] = nullptr;
+    }
+    return DriveAnswer::Ok(std::move(out));
+}
+
+DriveAnswer SetPref(DriveSession& s, DriveArgs& args) {
+    auto key = args.String("key");
+    if (!key) return DriveAnswer::Fail({});
+    if (!args.Has("value")) return DriveAnswer::Fail("missing key \"value\"");
+    std::optional<PrefType> type;
+    if (args.Has("type") && !(type = ParsePrefType(args))) return DriveAnswer::Fail({});
+    std::string err;
+    auto w = CheckPrefValue(*key, args.object()["value"], type, &err);
+    if (!w) return DriveAnswer::Fail(err);
+    WritePref(*key, *w);
+    return DriveAnswer::Ok({{"key", *key}, {"type", PrefTypeName(w->type)}, {"value", ReadPref(*key, w->type, nullptr)}});
+}
+
+DriveAnswer Tree(DriveSession& s, DriveArgs& args) {
+    bool inactive = true;
+    if (args.Has("inactive")) {
+        auto v = args.Bool("inactive");
+        if (!v) return DriveAnswer::Fail({});
+        inactive = *v;
+    }
+    auto nodes = engine::ui::DescribeTree(inactive);
+    return DriveAnswer::Ok({{"scene", engine::SceneManager::GetActiveScene().name}, {"nodes", engine::ui::ToJson(nodes)}});
+}
+
+DriveAnswer LogCmd(DriveSession& s, DriveArgs& args) {
+    bool sinceLast = false;
+    if (args.Has("since_last")) {
+        auto v = args.Bool("since_last");
+        if (!v) return DriveAnswer::Fail({});
+        sinceLast = *v;
+    }
+    std::optional<std::string> match;
+    if (args.Has("match") && !(match = args.String("match"))) return DriveAnswer::Fail({});
+
+    const auto& lines = engine::Log::Captured();
+    std::uint64_t written = engine::Log::WrittenCount();
+    std::size_t first = 0;
+    if (sinceLast) {
+        // Lines written since the mark are the newest ones; trimming may have dropped some.
+        std::uint64_t fresh = written - s.logMark;
+        first = fresh >= lines.size() ? 0 : lines.size() - static_cast<std::size_t>(fresh);
+    }
+    s.logMark = written;
+    Json out = Json::array();
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const auto& e = lines[i];
+        if (match && e.text.find(*match) == std::string::npos) continue;
+        out.push_back({{"level", engine::ToString(e.level)}, {"text", e.text}, {"frame", e.frame}});
+    }
+    return DriveAnswer::Ok({{"lines", std::move(out)}});
+}
+
+DriveAnswer Back(DriveSession& s, DriveArgs&) {
+    // Held for exactly one frame: GetKeyDown reads true in that frame's Update only.
+    engine::Input::Press(engine::KeyCode::Escape);
+    s.runtime().Step();
+    engine::Input::Release(engine::KeyCode::Escape);
+    return Settle(s, Json::object());
+}
+
+DriveAnswer SceneCmd(DriveSession& s, DriveArgs&) {
+    auto info = engine::SceneManager::GetActiveScene();
+    return DriveAnswer::Ok({{"scene", info.name},
+                            {"index", info.buildIndex},
+                            {"frame", engine::Time::frameCount()},
+                            {"time", FloatJson(engine::Time::time())},
+                            {"objects", s.runtime().objectCount()}});
+}
+
+DriveAnswer Help(DriveSession& s, DriveArgs&) {
+    Json out = Json::array();
+    for (const auto& [name, c] : s.registry().commands()) out.push_back({{"cmd", name}, {"usage", c.usage}});
+    return DriveAnswer::Ok({{"commands", std::move(out)}});
+}
+
+DriveAnswer Quit(DriveSession& s, DriveArgs&) {
+    if (s.booted()) s.runtime().Quit();
+    s.Finish();
+    return DriveAnswer::Ok({{"quit", true}});
+}
+
+}  // namespace
+
+void AddEngineDriveCommands(DriveRegistry& r) {
+    r.Add({"boot", {"scene", "seed", "store", "prefs", "settings"}, false,
+           "{\"cmd\":\"boot\",\"scene\":NAME|INDEX,\"seed\":N,\"store\":\"memory\"|\"disk\",\"prefs\":{KEY:VALUE},"
+           "\"settings\":{KEY:VALUE}} starts a new run",
+           Boot});
+    r.Add({"advance", {"seconds", "frames"}, true, "{\"cmd\":\"advance\",\"seconds\":X} or {\"frames\":N}", Advance});
+    r.Add({"tap", {"target"}, true, "{\"cmd\":\"tap\",\"target\":NAME|PATH} presses a button", Tap});
+    r.Add({"slider", {"target", "value"}, true, "{\"cmd\":\"slider\",\"target\":NAME|PATH,\"value\":X} moves a slider",
+           SliderCmd});
+    r.Add({"text", {"target"}, true, "{\"cmd\":\"text\",\"target\":NAME|PATH} reads a text", TextCmd});
+    r.Add({"pref", {"key", "type", "default"}, true,
+           "{\"cmd\":\"pref\",\"key\":K[,\"type\":\"int\"|\"float\"|\"string\",\"default\":V]} reads a preference", Pref});
+    r.Add({"setpref", {"key", "value", "type"}, true,
+           "{\"cmd\":\"setpref\",\"key\":K,\"value\":V[,\"type\":\"int\"|\"float\"|\"string\"]} writes a preference",
+           SetPref});
+    r.Add({"tree", {"inactive"}, true, "{\"cmd\":\"tree\"[,\"inactive\":false]} lists the loaded scene tree", Tree});
+    r.Add({"log", {"since_last", "match"}, true,
+           "{\"cmd\":\"log\"[,\"since_last\":true,\"match\":TEXT]} reads the captured log", LogCmd});
+    r.Add({"back", {}, true, "{\"cmd\":\"back\"} presses the back key for one frame", Back});
+    r.Add({"scene", {}, true, "{\"cmd\":\"scene\"} names the active scene", SceneCmd});
+    r.Add({"help", {}, false, "{\"cmd\":\"help\"} lists the commands", Help});
+    r.Add({"quit", {}, false, "{\"cmd\":\"quit\"} ends the run and the session", Quit});
+}
+
+}  // namespace squad
