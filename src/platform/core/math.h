@@ -120,8 +120,11 @@ struct Quaternion {
     Vector3 eulerAngles() const;
     // Rotation whose forward (+Z) points along `forward`, keeping `up` as close as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    // Rotations closer than float rounding read as equal: acos is steep near 1, so a
+    // unit quaternion's dot with itself (1 - 1e-7) would otherwise give 0.04 degrees.
     static float Angle(const Quaternion& a, const Quaternion& b) {
         float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+        if (d > 1.0f - 1e-6f) return 0.0f;
         return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
     }
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
