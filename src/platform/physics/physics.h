@@ -154,6 +154,7 @@ public:
     float drag() const { return drag_; }
     void setDrag(float d) { drag_ = d < 0 ? 0 : d; }
     Vector3 position() const;
+    bool registered() const { return slot_ >= 0; }
 
     // Force and Acceleration act over the next physics step; Impulse and VelocityChange
     // change the velocity at once.
@@ -218,7 +219,7 @@ public:
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                                               int layerMask = kAllLayers, bool queryTriggers = false);
-    // Every collider touching or inside the sphere, in registration order.
+    // Every collider touching or inside the sphere, in a stable order.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
                                                 bool queryTriggers = false);
     // An ignored pair never touches and never reports; ending an existing contact sends its exit
@@ -274,7 +275,7 @@ private:
         Ref<Rigidbody> body;     // cached attachedRigidbody, refreshed when bodies change
         WorldShape shape;
         bool synced = false;     // in the current grid (false: registered since the last sync)
-        int layerBit = 1;
+        bool valid = false;      // the shape is finite (a broken transform touches nothing)
     };
     struct Contact {
         Ref<Collider> a, b;
@@ -291,7 +292,7 @@ private:
     struct Grid;
 
     static std::uint64_t PairKey(const Collider* a, const Collider* b);
-    void RefreshBodies();
+    void RebindBodies(Rigidbody* changed, bool leaving);
     void Integrate(float dt);
     void FindContacts();
     void Resolve(int ia, int ib, const Hit& h);
@@ -311,7 +312,6 @@ private:
     std::size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::size_t bodyCount_ = 0;
-    bool bodiesDirty_ = false;
 
     std::unordered_map<std::uint64_t, Contact> contacts_;
     std::unordered_map<std::uint64_t, std::pair<Ref<Collider>, Ref<Collider>>> ignored_;
