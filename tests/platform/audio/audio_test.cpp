@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio.h"
+#include "platform/engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct AudioFixture : ::testing::Test {
+    Runtime rt;
+    AudioSource* MakeSource(const char* name, AudioClipPtr clip = nullptr) {
+        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->clip = std::move(clip);
+        return s;
+    }
+    NullAudioBackend& events() { return *AudioSystem::Get().nullBackend(); }
+};
+
+}  // namespace
+
+TEST_F(AudioFixture, ClipEndsAfterItsLengthOfRealTimeEvenWhenTheGameIsFrozen) {
+    auto clip = AudioClips::Register("LevelCOmplete", 1.0);
+    auto* s = MakeSource("SFX", clip);
+    Time::setTimeScale(0);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    rt.StepFrames(59);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 59.0 / 60.0, 1e-4);
+    rt.StepFrames(1);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0.0f);
+    ASSERT_EQ(events().events().size(), 2u);
+    EXPECT_EQ(events().events()[0].kind, AudioEvent::Kind::Play);
+    EXPECT_EQ(events().events()[0].clipName, "LevelCOmplete");
+    EXPECT_EQ(events().events()[1].kind, AudioEvent::Kind::Stop);
+    EXPECT_TRUE(events().sounding().empty());
+}
+
+TEST_F(AudioFixture, ListenerPauseHoldsTheClockAndVolumeReachesTheBackEnd) {
+    auto* s = MakeSource("Music", AudioClips::Register("GamePlayBG", 0.5));
+    auto* keeps = MakeSource("Ui", AudioClips::Register("click", 0.5));
+    keeps->ignoreListenerPause = true;
+    s->Play();
+    keeps->Play();
+    AudioListener::pause = true;
+    AudioListener::volume = 0.0f;
+    rt.StepSeconds(2.0);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0.0f);
+    EXPECT_FALSE(keeps->isPlaying());
+    EXPECT_TRUE(AudioSystem::Get().listenerPaused());
+    AudioListener::pause = false;
+    AudioListener::volume = 3.0f;  // read clamped
+    rt.StepSeconds(0.51);
+    EXPECT_FALSE(s->isPlaying());
+    std::vector<std::pair<float, bool>> listener;
+    for (auto& e : events().events())
+        if (e.kind == AudioEvent::Kind::Listener) listener.emplace_back(e.volume, e.paused);
+    EXPECT_EQ(listener, (std::vector<std::pair<float, bool>>{{0.0f, true}, {1.0f, false}}));
+}
+
+TEST(AudioListenerState, ReturnsToDefaultsForANewRun) {
+    {
+        Runtime rt;
+        AudioListener::volume = 0.0f;
+        AudioListener::pause = true;
+        AudioClips::Register("x", 1);
+    }
+    Runtime rt;
+    EXPECT_EQ(AudioListener::volume.get(), 1.0f);
+    EXPECT_FALSE(AudioListener::pause.get());
+    EXPECT_EQ(AudioClips::Get("x"), nullptr);
+}
+
+TEST_F(AudioFixture, PlayRestartsLoopWrapsOneShotsAndStopEndsAll) {
+    auto music = AudioClips::Register("Music_MainMenu", 1.0);
+    auto shot = AudioClips::Register("typewriter-key", 0.1);
+    auto* s = MakeSource("Channel", music);
+    s->loop = true;
+    s->Play();
+    rt.StepSeconds(1.5);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.5, 0.02);
+    s->Play();  // from the beginning again, even when the same clip sounds
+    EXPECT_EQ(s->time(), 0.0f);
+    s->PlayOneShot(shot, 0.5f);
+    s->setVolume(0.5f);
+    EXPECT_EQ(events().sounding().size(), 2u);
+    for (auto& [id, v] : events().sounding()) EXPECT_FLOAT_EQ(v.volume, v.oneShot ? 0.25f : 0.5f);
+    rt.StepSeconds(0.2);
+    EXPECT_EQ(events().sounding().size(), 1u);  // the one-shot ended by itself
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(events().sounding().empty());
+    EXPECT_EQ(events().PlayCount("Music_MainMenu"), 2u);
+}
+
+TEST_F(AudioFixture, RefusalsAndActivation) {
+    auto* s = MakeSource("NoClip");
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    s->clip = AudioClips::Register("Failed", 2.0);
+    s->gameObject()->SetActive(false);
+    s->Play();  // a disabled source does not play
+    EXPECT_FALSE(s->isPlaying());
+    s->playOnAwake = true;
+    s->gameObject()->SetActive(true);  // plays on becoming active
+    EXPECT_TRUE(s->isPlaying());
+    s->Pause();
+    EXPECT_FALSE(s->isPlaying());
+    rt.StepSeconds(3);
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying());
+    s->clip = AudioClips::Get("Failed");
+    s->clip = nullptr;  // assigning another clip ends the voice
+    EXPECT_FALSE(s->isPlaying());
+    s->clip = AudioClips::Get("Failed");
+    s->Play();
+    s->gameObject()->SetActive(false);  // deactivation stops it
+    EXPECT_TRUE(events().sounding().empty());
+    EXPECT_EQ(AudioClips::Register("", 1), nullptr);
+    EXPECT_EQ(AudioClips::Register("bad", -1), nullptr);
+    EXPECT_EQ(AudioClips::Register("nan", NAN), nullptr);
+}
