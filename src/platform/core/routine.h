@@ -17,13 +17,14 @@
 
 namespace engine {
 
-enum class WaitKind { None, GameTime, RealTime, NextFrame, Until };
+enum class WaitKind { None, GameTime, RealTime, NextFrame, Until, Routine };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
     double until = 0;                 // game or real time at which the wait is over
     int suspendedFrame = -1;          // a routine never resumes in the frame it suspended
     std::function<bool()> condition;  // WaitKind::Until
+    std::uint64_t routine = 0;        // WaitKind::Routine: the id of the awaited routine
 };
 
 class Routine {
@@ -119,9 +120,17 @@ struct WaitWhile : WaitUntil {
     explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
-// Awaiting a handle waits until that routine has finished.
-inline WaitUntil operator co_await(RoutineHandle h) {
-    return WaitUntil([h] { return !h.running(); });
-}
+// Awaiting a handle waits until that routine has finished. The runtime resumes the waiter
+// the moment the awaited routine ends, in the same frame, wherever the two sit in its table.
+struct WaitForRoutine : WaitBase {
+    explicit WaitForRoutine(RoutineHandle h) : handle(h) {}
+    RoutineHandle handle;
+    bool await_ready() const { return !handle.running(); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SetWait(h.promise(), {WaitKind::Routine, 0, detail::FrameNow(), {}, handle.id()});
+    }
+};
+
+inline WaitForRoutine operator co_await(RoutineHandle h) { return WaitForRoutine(h); }
 
 }  // namespace engine

@@ -122,6 +122,7 @@ Runtime::~Runtime() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
+    routineWaiters_.clear();
     invokes_.clear();
     subsystemOrder_.clear();
     subsystems_.clear();
@@ -403,6 +404,27 @@ void Runtime::ResumeOne(std::size_t index) {
         rec.stopped = true;
         routineIndex_.erase(it);
         routinesDirty_ = true;
+        ResumeWaitersOf(id);
+    } else if (h.promise().wait.kind == WaitKind::Routine) {
+        routineWaiters_.emplace(h.promise().wait.routine, id);
+    }
+}
+
+// A routine awaiting another continues as soon as that one ends, in the same frame; a
+// table pass alone would miss it when the waiter sits earlier in the table.
+void Runtime::ResumeWaitersOf(std::uint64_t id) {
+    auto range = routineWaiters_.equal_range(id);
+    if (range.first == range.second) return;
+    std::vector<std::uint64_t> waiters;
+    for (auto it = range.first; it != range.second; ++it) waiters.push_back(it->second);
+    routineWaiters_.erase(id);
+    for (std::uint64_t w : waiters) {
+        auto it = routineIndex_.find(w);
+        if (it == routineIndex_.end()) continue;
+        const RoutineRecord& rec = routines_[it->second];
+        if (rec.stopped || !rec.handle) continue;
+        const WaitState& wait = rec.handle.promise().wait;
+        if (wait.kind == WaitKind::Routine && wait.routine == id) ResumeOne(it->second);
     }
 }
 
@@ -420,6 +442,7 @@ void Runtime::ResumeRoutines() {
             case WaitKind::GameTime: over = gTime.time >= w.until - 1e-9; break;
             case WaitKind::RealTime: over = gTime.unscaledTime >= w.until - 1e-9; break;
             case WaitKind::Until: over = !w.condition || w.condition(); break;
+            case WaitKind::Routine: over = !RoutineRunning(w.routine); break;
         }
         if (over) ResumeOne(i);
     }
@@ -433,6 +456,7 @@ void Runtime::StopRoutine(std::uint64_t id) {
     rec.stopped = true;
     routinesDirty_ = true;
     routineIndex_.erase(it);
+    routineWaiters_.erase(id);  // its waiters see it gone on the next pass
     if (id == runningRoutine_ || routineWalk_ > 0) {
         // A running frame cannot be destroyed under its own feet; ResumeOne does it when
         // the body suspends, for the running one, and CompactRoutines for the rest.

@@ -183,6 +183,7 @@ private:
     RoutineHandle StartRoutine(Behaviour* owner, Routine r);
     void ResumeRoutines();
     void ResumeOne(std::size_t index);
+    void ResumeWaitersOf(std::uint64_t id);
     void StopRoutine(std::uint64_t id);
     void StopRoutinesOf(Behaviour* owner);
     void CompactRoutines();
@@ -216,6 +217,7 @@ private:
 
     std::vector<RoutineRecord> routines_;
     std::unordered_map<std::uint64_t, std::size_t> routineIndex_;
+    std::unordered_multimap<std::uint64_t, std::uint64_t> routineWaiters_;  // awaited id -> waiter id
     std::uint64_t nextRoutineId_ = 1;
     std::uint64_t runningRoutine_ = 0;
     bool routinesDirty_ = false;
