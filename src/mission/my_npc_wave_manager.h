@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/widgets.h"
 
 namespace engine::fps {
@@ -20,12 +21,6 @@ class LookController;
 class NPCRegistry;
 class NPCCharacter;
 }  // namespace engine::fps
-
-// A picture set on the sky; only its name matters to the game.
-struct SkyMaterial {
-    std::string name;
-    explicit operator bool() const { return !name.empty(); }
-};
 
 // The spawn data of one environment, set in the scene.
 struct EnvironmentLogic {
@@ -41,7 +36,7 @@ class MyNPCWaveManager : public engine::Behaviour {
 public:
     static engine::ClassState<engine::Ref<MyNPCWaveManager>> instance;
 
-    SkyMaterial EnvironmentSkybox;
+    engine::Material EnvironmentSkybox;
     std::vector<engine::Ref<engine::GameObject>> environments;
     bool _testenv = false;
     int _envno = 0;
@@ -85,6 +80,7 @@ public:
     bool useTime = false;
     engine::Ref<engine::Text> gameplayTimeText;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
