@@ -203,7 +203,7 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
         return DriveAnswer::Fail("line too long: over " + std::to_string(kMaxLineBytes) + " bytes").ToJson();
 
     Json object;
-    if (line.front() == '{') {
+    if (line.front() == '{' || line.front() == '[') {
         auto parsed = engine::ParseJson(line, {16, kMaxLineBytes});
         if (!parsed.ok()) return DriveAnswer::Fail("bad JSON: " + parsed.error).ToJson();
         object = std::move(*parsed.value);
