@@ -61,10 +61,15 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    friend class NPCRegistry;
     void ChooseTarget();
+    void JoinFactionList();
+    void LeaveFactionList();
+    int listedFaction_ = 0;   // 0: in no list
     void MoveTowards(Vector3 point, float speed);
     void Attack();
     float nextRetarget_ = 0;
@@ -77,6 +82,8 @@ public:
     std::vector<Ref<NPCCharacter>> Npcs;
 
     void Register(NPCCharacter& npc);
+    // Drops a character that left without dying (its object was destroyed): no hook runs.
+    void Forget(NPCCharacter& npc);
     // Removes a dead character; when it was listed, the characterRemoved hook runs after.
     void Unregister(NPCCharacter& npc);
     int LiveCount() const;

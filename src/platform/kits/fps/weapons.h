@@ -34,6 +34,8 @@ public:
     bool FireCurrentWeapon();
     // Throws one grenade from the grenade weapon, without switching to it.
     bool ThrowGrenade();
+    // Selects the next carried, cycle-selectable weapon after the one in hand.
+    RoutineHandle CycleWeapon();
 
     WeaponBehavior* Weapon(int weaponNumber) const;
     WeaponBehavior* CurrentWeapon() const { return Weapon(currentWeapon); }
@@ -50,6 +52,7 @@ private:
     void Activate(int weaponNumber);
     void CollectWeapons();
     std::vector<Ref<WeaponBehavior>> weapons_;
+    int selectSeq_ = 0;   // a later selection overrides one still waiting
 };
 
 class WeaponBehavior : public Behaviour {
