@@ -562,6 +562,7 @@ void PhysicsWorld::FindContacts() {
         int a, b;
         bool trigger;
         Hit hit;
+        Vector3 relativeVelocity;  // a's less b's, before the contact changed them
     };
     std::vector<Found> found;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -582,8 +583,9 @@ void PhysicsWorld::FindContacts() {
             if (IsIgnored(A.collider, B.collider)) return;
             Hit h = Test(A.shape, B.shape);
             if (!h.hit) return;
+            Vector3 rel = ba->velocity() - (bb ? bb->velocity() : Vector3{});
             if (!trigger) Resolve(ia, ib, h);
-            found.push_back({PairKey(A.collider, B.collider), ia, ib, trigger, h});
+            found.push_back({PairKey(A.collider, B.collider), ia, ib, trigger, h, rel});
         });
     }
 
@@ -617,10 +619,8 @@ void PhysicsWorld::FindContacts() {
         if (f.trigger) {
             events.push_back({inserted ? kTriggerEnter : kTriggerStay, f.key, A.collider, B.collider, {}, {}});
         } else if (inserted) {
-            Vector3 va = A.body ? A.body->velocity() : Vector3{};
-            Vector3 vb = B.body ? B.body->velocity() : Vector3{};
-            Collision forA{B.collider, B.collider->gameObject(), f.hit.point, f.hit.normal, va - vb};
-            Collision forB{A.collider, A.collider->gameObject(), f.hit.point, -f.hit.normal, vb - va};
+            Collision forA{B.collider, B.collider->gameObject(), f.hit.point, f.hit.normal, f.relativeVelocity};
+            Collision forB{A.collider, A.collider->gameObject(), f.hit.point, -f.hit.normal, -f.relativeVelocity};
             events.push_back({kCollisionEnter, f.key, A.collider, B.collider, forA, forB});
         }
     }
