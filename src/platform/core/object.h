@@ -187,6 +187,7 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;
     bool pendingStart_ = false;
+    std::uint32_t routineCount_ = 0;  // running routines it owns: most own none, and stops skip them
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);
 };
 

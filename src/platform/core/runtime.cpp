@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/core/class_state.h"
 #include "platform/core/input.h"
@@ -247,13 +248,15 @@ void Runtime::UpdateActiveInHierarchy(GameObject* root) {
     GameObject* parent = root->parentObject();
     walk(root, parent ? parent->activeInHierarchy_ : true);
 
+    std::uint64_t owned = 0;
+    for (GameObject* g : turnedOff)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) owned += b->routineCount_;
+    if (owned > 0) StopRoutinesOfStoppedOwners(false);
     for (GameObject* g : turnedOff) {
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                StopRoutinesOf(b);
-                DeliverDisable(b);
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) DeliverDisable(b);
             c->OnComponentDeactivated();
         }
     }
@@ -377,6 +380,7 @@ RoutineHandle Runtime::StartRoutine(Behaviour* owner, Routine r) {
     std::uint64_t id = nextRoutineId_++;
     routineIndex_[id] = routines_.size();
     routines_.push_back(RoutineRecord{id, r.release(), owner});
+    ++owner->routineCount_;
     ResumeOne(routines_.size() - 1);  // eager start: run up to the first wait
     return RoutineHandle(id);
 }
@@ -403,6 +407,7 @@ void Runtime::ResumeOne(std::size_t index) {
         rec.handle = {};
         rec.stopped = true;
         routineIndex_.erase(it);
+        --rec.owner->routineCount_;
         routinesDirty_ = true;
         ResumeWaitersOf(id);
     } else if (h.promise().wait.kind == WaitKind::Routine) {
@@ -456,6 +461,7 @@ void Runtime::StopRoutine(std::uint64_t id) {
     rec.stopped = true;
     routinesDirty_ = true;
     routineIndex_.erase(it);
+    --rec.owner->routineCount_;
     routineWaiters_.erase(id);  // its waiters see it gone on the next pass
     if (id == runningRoutine_ || routineWalk_ > 0) {
         // A running frame cannot be destroyed under its own feet; ResumeOne does it when
@@ -468,8 +474,20 @@ void Runtime::StopRoutine(std::uint64_t id) {
 }
 
 void Runtime::StopRoutinesOf(Behaviour* owner) {
-    for (auto& rec : routines_)
-        if (rec.owner == owner && !rec.stopped) StopRoutine(rec.id);
+    for (std::size_t i = 0; i < routines_.size() && owner->routineCount_ > 0; ++i)
+        if (routines_[i].owner == owner && !routines_[i].stopped) StopRoutine(routines_[i].id);
+}
+
+// One pass for a whole tree going inactive or away, in place of a scan per behaviour.
+// Runs after the tree's flags are set; a running routine's owner is always alive. Objects
+// merely marked for destruction keep their routines until the sweep reaches them.
+void Runtime::StopRoutinesOfStoppedOwners(bool sweeping) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        const RoutineRecord& rec = routines_[i];
+        if (rec.stopped) continue;
+        const GameObject* g = rec.owner->gameObject_;
+        if (!g->activeInHierarchy_ || (sweeping && g->pendingDestroy_)) StopRoutine(rec.id);
+    }
 }
 
 void Runtime::CompactRoutines() {
@@ -655,12 +673,14 @@ void Runtime::DestroyObjectsNow(const std::vector<GameObject*>& roots) {
         };
         collect(r);
     }
+    std::uint64_t owned = 0;
+    for (GameObject* g : all)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) owned += b->routineCount_;
+    if (owned > 0) StopRoutinesOfStoppedOwners(true);
     for (GameObject* g : all)
         for (std::size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
-                StopRoutinesOf(b);
-                DeliverDisable(b);
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) DeliverDisable(b);
     for (GameObject* g : all)
         for (std::size_t i = 0; i < g->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) {
@@ -672,15 +692,20 @@ void Runtime::DestroyObjectsNow(const std::vector<GameObject*>& roots) {
             g->activeInHierarchy_ = false;
             for (std::size_t i = 0; i < g->components_.size(); ++i) g->components_[i]->OnComponentDeactivated();
         }
+    // Scene roots leave their lists in one pass: one erase per root is quadratic in a
+    // scene teardown.
+    std::unordered_set<GameObject*> leavingRoots;
     for (GameObject* r : roots) {
         if (Transform* p = r->transform_->parent_) {
             auto& sib = p->children_;
             sib.erase(std::find(sib.begin(), sib.end(), r->transform_));
             r->transform_->parent_ = nullptr;
         } else {
-            RemoveRoot(r);
+            leavingRoots.insert(r);
         }
     }
+    if (!leavingRoots.empty())
+        for (auto& list : roots_) std::erase_if(list, [&](GameObject* g) { return leavingRoots.count(g) > 0; });
     for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
     CompactRoutines();
 }

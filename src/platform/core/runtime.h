@@ -186,6 +186,7 @@ private:
     void ResumeWaitersOf(std::uint64_t id);
     void StopRoutine(std::uint64_t id);
     void StopRoutinesOf(Behaviour* owner);
+    void StopRoutinesOfStoppedOwners(bool sweeping);
     void CompactRoutines();
     bool RoutineRunning(std::uint64_t id) const;
     void RunDueCalls();

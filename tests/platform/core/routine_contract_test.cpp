@@ -258,3 +258,49 @@ TEST_F(RoutineRun, AThrowingRoutineIsStoppedAndLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Counting(int* n) {
+    for (;;) {
+        co_await NextFrame();
+        ++*n;
+    }
+}
+
+// Deactivating one tree must not take the routines of an object that is only marked for
+// destruction: those run to the end of the frame like the rest of the object.
+TEST_F(RoutineRun, AMarkedObjectKeepsItsRoutinesUntilTheSweepEvenWhenAnotherTreeStops) {
+    auto* marked = GameObject::Create("Marked")->AddComponent<Silent>();
+    auto* other = GameObject::Create("Other")->AddComponent<Silent>();
+    auto* driver = GameObject::Create("Driver")->AddComponent<Host>();
+    int markedTicks = 0, otherTicks = 0;
+    marked->StartCoroutine(Counting(&markedTicks));
+    other->StartCoroutine(Counting(&otherTicks));
+    other->StartCoroutine(Counting(&otherTicks));
+    rt.Step();
+    ASSERT_EQ(markedTicks, 1);
+    driver->onUpdate = [&] {
+        Destroy(marked->gameObject());
+        other->gameObject()->SetActive(false);
+        driver->onUpdate = nullptr;
+    };
+    rt.Step();
+    EXPECT_EQ(markedTicks, 2) << "resumed after Update in the frame it was marked";
+    EXPECT_EQ(otherTicks, 2);
+    rt.StepFrames(2);
+    EXPECT_EQ(markedTicks, 2);
+    EXPECT_EQ(otherTicks, 2);
+    EXPECT_EQ(rt.routineCount(), 0u);
+    // A fresh routine on the reactivated object counts from zero and stops with it again.
+    other->gameObject()->SetActive(true);
+    other->StartCoroutine(Counting(&otherTicks));
+    rt.Step();
+    EXPECT_EQ(otherTicks, 3);
+    Destroy(other);
+    rt.StepFrames(3);
+    EXPECT_EQ(otherTicks, 4) << "one more resumption in the frame before the sweep";
+    EXPECT_EQ(rt.routineCount(), 0u);
+}
+
+}  // namespace
