@@ -27,7 +27,8 @@ void ShowSuccess(const std::string& message) {
 
 }  // namespace
 
-void GameConfiguration::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+// Only roots survive a load, so the tree holding the facade is kept whole.
+void GameConfiguration::Awake() { engine::DontDestroyOnLoad(transform()->root()->gameObject()); }
 
 void GameConfiguration::SetIntegerKeyValue(const std::string& key, int val) { PlayerPrefs::SetInt(key, val); }
 int GameConfiguration::GetIntegerKeyValue(const std::string& key) { return PlayerPrefs::GetInt(key, 0); }
