@@ -2,8 +2,11 @@
 // ten children, a behaviour on each object, a parked routine on every tenth), stepping
 // frames with nothing to do. Goal: the whole process under 20 MiB. The counters are the
 // process's VmRSS and VmHWM in MiB, read after the scene is built and has run a while;
-// "before_MiB" is the same process before the runtime existed.
+// "before_MiB" is the same process before any runtime existed, and "scene_heap_KiB" the
+// heap the run holds beyond that (malloc's own count, finer than resident pages).
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -42,8 +45,10 @@ void BuildScene() {
     }
 }
 
+const double kBeforeMiB = StatusMiB("VmRSS");
+
 void BM_IdleRuntime1000Objects(benchmark::State& state) {
-    const double before = StatusMiB("VmRSS");
+    const auto heapBefore = mallinfo2().uordblks;
     engine::Log::SetEcho(false);
     engine::RuntimeOptions o;
     o.buildList = {{"Idle", BuildScene}};
@@ -54,7 +59,8 @@ void BM_IdleRuntime1000Objects(benchmark::State& state) {
     rt.StepFrames(600);  // ten seconds of simulated play settles every container
     for (auto _ : state) rt.Step();
     state.counters["objects"] = static_cast<double>(rt.objectCount());
-    state.counters["before_MiB"] = before;
+    state.counters["before_MiB"] = kBeforeMiB;
+    state.counters["scene_heap_KiB"] = static_cast<double>(mallinfo2().uordblks - heapBefore) / 1024.0;
     state.counters["VmRSS_MiB"] = StatusMiB("VmRSS");
     state.counters["VmHWM_MiB"] = StatusMiB("VmHWM");
 }
