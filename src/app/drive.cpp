@@ -235,6 +235,8 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
     } catch (const std::exception& e) {
         // The engine never throws; this only keeps a fault in a handler from ending the session.
         answer = DriveAnswer::Fail(*name + ": internal error: " + e.what());
+    } catch (...) {
+        answer = DriveAnswer::Fail(*name + ": internal error");
     }
     if (!answer.ok && answer.error.empty()) answer.error = args.error().empty() ? "failed" : args.error();
     if (!answer.ok && answer.error.rfind(*name + ":", 0) != 0) answer.error = *name + ": " + answer.error;

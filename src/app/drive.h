@@ -128,6 +128,17 @@ private:
     bool finished_ = false;
 };
 
+// Shared by every module's handlers.
+// The object a command's "target" field names: a path from a root ("Canvas/Panel/Btn")
+// or a name (the first active match in scene order, else the first inactive one).
+// Inactive objects are found too, so a press on one can be answered "not delivered".
+engine::GameObject* FindDriveTarget(DriveSession& session, DriveArgs& args);
+// The answer of a command that ran game code: an error if the run stopped on bad content
+// (the run ends), "quit":true if the game asked to quit (the session ends), and the frame.
+DriveAnswer SettleDriveAnswer(DriveSession& session, engine::Json fields);
+// The shortest decimal that reads back as the same float, so 0.3f answers 0.3.
+engine::Json DriveFloat(float value);
+
 // Reads commands until `quit` or the end of `in`, writing one answer line per command.
 int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options);
 

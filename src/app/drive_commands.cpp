@@ -33,8 +33,9 @@ constexpr double kMaxSecondsPerAdvance = 7 * 24 * 3600.0;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The shortest decimal that reads back as the same float, so 0.3f answers 0.3.
-Json FloatJson(float v) {
+}  // namespace
+
+Json DriveFloat(float v) {
     if (!std::isfinite(v)) return Json(nullptr);
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -42,6 +43,8 @@ Json FloatJson(float v) {
     std::from_chars(buf, end, d);
     return Json(d);
 }
+
+namespace {
 
 // ---- finding objects ------------------------------------------------------------------------
 
@@ -80,7 +83,9 @@ GameObject* FindByName(engine::Runtime& rt, std::string_view name) {
     return found ? found : inactive;
 }
 
-GameObject* FindTarget(DriveSession& s, DriveArgs& args) {
+}  // namespace
+
+GameObject* FindDriveTarget(DriveSession& s, DriveArgs& args) {
     auto target = args.String("target");
     if (!target) return nullptr;
     if (target->empty()) {
@@ -93,9 +98,11 @@ GameObject* FindTarget(DriveSession& s, DriveArgs& args) {
     return g;
 }
 
+namespace {
+
 template <class W>
 W* FindWidget(DriveSession& s, DriveArgs& args, const char* kind) {
-    GameObject* g = FindTarget(s, args);
+    GameObject* g = FindDriveTarget(s, args);
     if (!g) return nullptr;
     W* w = g->GetComponent<W>();
     if (!w) args.Problem("object " + Quoted(g->transform()->Path()) + " has no " + kind);
@@ -110,9 +117,9 @@ std::string NotDeliveredReason(const engine::Selectable& w) {
     return "refused";
 }
 
-// What every command that runs game code checks afterwards: a run stopped by bad content
-// ends (the next command needs a new boot), and a quit request ends the session.
-DriveAnswer Settle(DriveSession& s, Json fields) {
+}  // namespace
+
+DriveAnswer SettleDriveAnswer(DriveSession& s, Json fields) {
     engine::Runtime& rt = s.runtime();
     if (rt.failed()) {
         std::string error = "the run stopped: " + rt.fatalError();
@@ -127,6 +134,8 @@ DriveAnswer Settle(DriveSession& s, Json fields) {
     fields["frame"] = engine::Time::frameCount();
     return DriveAnswer::Ok(std::move(fields));
 }
+
+namespace {
 
 // ---- preferences ------------------------------------------------------------------------------
 
@@ -220,7 +229,7 @@ Json ReadPref(const std::string& key, PrefType type, const Json* def) {
     switch (type) {
         case PrefType::Int: return PlayerPrefs::GetInt(key, def ? static_cast<int>(def->get<std::int64_t>()) : 0);
         case PrefType::Float:
-            return FloatJson(PlayerPrefs::GetFloat(key, def ? static_cast<float>(def->get<double>()) : 0.0f));
+            return DriveFloat(PlayerPrefs::GetFloat(key, def ? static_cast<float>(def->get<double>()) : 0.0f));
         case PrefType::String: return PlayerPrefs::GetString(key, def ? def->get<std::string>() : "");
     }
     return nullptr;
@@ -312,7 +321,7 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
                 {"seed", settings.seed},
                 {"store", store}};
     for (auto& [k, v] : fields.items()) out[k] = v;
-    return Settle(s, std::move(out));
+    return SettleDriveAnswer(s, std::move(out));
 }
 
 DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
@@ -330,7 +339,7 @@ DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
                                      std::to_string(static_cast<long>(kMaxSecondsPerAdvance)));
         s.runtime().StepSeconds(*t);
     }
-    return Settle(s, {{"time", FloatJson(engine::Time::time())}});
+    return SettleDriveAnswer(s, {{"time", DriveFloat(engine::Time::time())}});
 }
 
 DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
@@ -341,7 +350,7 @@ DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
     fields["delivered"] = delivered;
     // The listeners may have destroyed the button; only read it when the press was refused.
     if (!delivered) fields["reason"] = NotDeliveredReason(*button);
-    return Settle(s, std::move(fields));
+    return SettleDriveAnswer(s, std::move(fields));
 }
 
 DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
@@ -354,14 +363,14 @@ DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
     bool delivered = slider->Drag(static_cast<float>(*value));
     fields["delivered"] = delivered;
     if (ref) {
-        fields["value"] = FloatJson(ref.get()->value());
+        fields["value"] = DriveFloat(ref.get()->value());
         if (!delivered) fields["reason"] = NotDeliveredReason(*ref.get());
     }
-    return Settle(s, std::move(fields));
+    return SettleDriveAnswer(s, std::move(fields));
 }
 
 DriveAnswer TextCmd(DriveSession& s, DriveArgs& args) {
-    GameObject* g = FindTarget(s, args);
+    GameObject* g = FindDriveTarget(s, args);
     if (!g) return DriveAnswer::Fail({});
     // A button's caption lives on a child; reading the button reads its caption.
     auto* text = g->GetComponent<engine::Text>();
@@ -455,7 +464,7 @@ DriveAnswer Back(DriveSession& s, DriveArgs&) {
     engine::Input::Press(engine::KeyCode::Escape);
     s.runtime().Step();
     engine::Input::Release(engine::KeyCode::Escape);
-    return Settle(s, Json::object());
+    return SettleDriveAnswer(s, Json::object());
 }
 
 DriveAnswer SceneCmd(DriveSession& s, DriveArgs&) {
@@ -463,7 +472,7 @@ DriveAnswer SceneCmd(DriveSession& s, DriveArgs&) {
     return DriveAnswer::Ok({{"scene", info.name},
                             {"index", info.buildIndex},
                             {"frame", engine::Time::frameCount()},
-                            {"time", FloatJson(engine::Time::time())},
+                            {"time", DriveFloat(engine::Time::time())},
                             {"objects", s.runtime().objectCount()}});
 }
 
