@@ -1,0 +1,357 @@
+// The mission outcome controller. See game_stat.h.
+#include "mission/game_stat.h"
+
+#include <array>
+
+#include "mission/kit_hooks.h"
+#include "mission/level_index.h"
+#include "mission/my_npc_wave_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/kits/fps/kit_hooks.h"
+#include "platform/kits/fps/player.h"
+#include "platform/kits/fps/weapons.h"
+#include "platform/prefs/prefs_store.h"
+#include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
+
+using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+void PlayClick() {
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+}
+
+// Talent texts by level 1..4; the rapid-fire row really carries no % sign at levels 3 and 4.
+using TalentTexts = std::array<const char*, 4>;
+constexpr TalentTexts kHealthTexts{"15%", "30%", "45%", "60%"};
+constexpr TalentTexts kBulletTexts{"15%", "30%", "45%", "60%"};
+constexpr TalentTexts kRapidFireTexts{"15%", "35%", "50", "60"};
+constexpr TalentTexts kReloadTexts{"10%", "20%", "30%", "40%"};
+constexpr TalentTexts kCoinTexts{"15%", "30%", "45%", "60%"};
+
+void ShowTalent(int level, const engine::Ref<engine::GameObject>& entry, const engine::Ref<engine::Text>& text,
+                const TalentTexts& texts) {
+    if (level <= 0) return;
+    Show(entry, true);
+    if (level <= 4 && text) text->text = texts[level - 1];
+}
+
+}  // namespace
+
+void GameStat::Awake() {
+    GameConfiguration::isGameFailed = false;
+    GameConfiguration::isGameComplete = false;
+    if (!engine::PlayerPrefs::HasKey(PrefKey::Autoshoot)) GameConfiguration::SetIntegerKeyValue(PrefKey::Autoshoot, 0);
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::GamePlay);
+    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    Show(tryWeaponBtn, false);
+    InstallMissionKitHooks();
+}
+
+void GameStat::Start() {
+    weaponBehavior = engine::FindObjectOfType<engine::fps::WeaponBehavior>();
+    if (!SingleTon()) return;
+    engine::Time::setTimeScale(1.0f);
+    SelectedLevel = LevelIndex::Stored();
+    DummyVar = 0;
+    if (RewardText) RewardText->text = std::to_string(RewardOfSelectedLevel());
+    if (doubleRewardedVideoBtn) doubleRewardedVideoBtn->setInteractable(true);
+}
+
+void GameStat::OnDisable() { engine::AudioListener::volume = 1.0f; }
+
+bool GameStat::SingleTon() {
+    GameStat* live = instance->get();
+    if (live && live != this) {
+        engine::Destroy(gameObject());
+        return false;
+    }
+    instance = engine::Ref<GameStat>(this);
+    return true;
+}
+
+int GameStat::RewardOfSelectedLevel() const {
+    const int index = LevelIndex::ClampToTable(SelectedLevel, RewardOfLevels.size(), "RewardOfLevels");
+    return index < 0 ? 0 : RewardOfLevels[static_cast<std::size_t>(index)];
+}
+
+void GameStat::CompleteFun() {
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlaySound("iSR-Well_Done");
+    if (auto* waves = MyNPCWaveManager::instance->get()) waves->useTime = false;
+
+    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + RewardOfSelectedLevel());
+
+    const int e = LevelIndex::StoredEnvironment();
+    const int c = LevelIndex::StoredFor(e);
+    const std::string completedKey = GameConfiguration::CompleteLevelKey(e);
+    const int completed = GameConfiguration::GetIntegerKeyValue(completedKey);
+    Log::Info("Current Level Number : " + std::to_string(c));
+    Log::Info("Completed Level Number : " + std::to_string(completed));
+
+    // Only winning the furthest level reached moves the unlock on; replays change nothing.
+    if (c + 1 == completed) {
+        if (completed < GameConfiguration::levelCount) GameConfiguration::SetIntegerKeyValue(completedKey, completed + 1);
+        // Analytics: the "Episode-<e+1>-level-<c+1>-complete" event is logged here once the
+        // analytics manager exists.
+    }
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::LevelNumKey(e), c + 1);
+
+    // Ads: the banner is hidden here once the ads manager exists.
+    CheckConditions();
+}
+
+void GameStat::HandBackTriedWeapon() {
+    if (GameConfiguration::GetIntegerKeyValue(PrefKey::TryWeapon) != 1) return;
+    GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, engine::fps::PlayerWeapons::rememberedWeaponNumber);
+    GameConfiguration::SetIntegerKeyValue(PrefKey::TryWeapon, 0);
+}
+
+void GameStat::CheckConditions() {
+    HandBackTriedWeapon();
+
+    ++levelCompleteCounter;
+    Log::Info("Level Complete Counter : " + std::to_string(levelCompleteCounter.get()));
+    switch (levelCompleteCounter.get()) {
+    case 1:
+        // The gift panel leads on to the complete panel when it closes.
+        Show(giftPanel, true);
+        break;
+    case 2:
+        LevelCompletePanelActive();
+        break;
+    case 3:
+        if (GameConfiguration::GetIntegerKeyValue(PrefKey::Rated) == 0) Show(RateUsPanel, true);
+        LevelCompletePanelActive();
+        break;
+    case 4:
+        LevelCompletePanelActive();
+        Show(tryWeaponBtn, true);
+        if (tryWeaponImage) tryWeaponImage->gameObject()->SetActive(false);
+        if (watchVideoImage) watchVideoImage->gameObject()->SetActive(true);
+        if (tryWeaponBtn)
+            if (auto* button = tryWeaponBtn->GetComponent<engine::Button>()) button->setInteractable(true);
+        levelCompleteCounter = 0;
+        break;
+    default:
+        // Only reachable if the counter was moved from outside the cycle; start it again.
+        Log::Warning("Level Complete Counter out of its cycle; starting again");
+        levelCompleteCounter = 0;
+        LevelCompletePanelActive();
+        break;
+    }
+}
+
+void GameStat::LevelCompletePanelActive() {
+    // The rate-us panel may close while the cycle's own call is still waiting: one panel,
+    // one interstitial.
+    if (IsInvoking("Complete1")) return;
+    Invoke("Complete1", [this] { Complete1(); }, 2.0f);
+}
+
+void GameStat::Complete1() {
+    // Cross-promotion: the icons are hidden and shown again for the GamePlay screen here once
+    // the cross-promotion client exists.
+    Show(CompletePanel, true);
+    StartCoroutine(EnableStatsPanelCR());
+    // The result panel freezes game time at once, so a game-time wait would never pay the
+    // bought talent; the bonus waits in real time instead.
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(1)) == 1) StartCoroutine(MoreCoinsCR());
+    // Ads: the interstitial for GamePlayComplete is shown here once the ads manager exists.
+    engine::Time::setTimeScale(0.0f);
+    engine::AudioListener::volume = 0.0f;
+}
+
+engine::Routine GameStat::MoreCoinsCR() {
+    co_await engine::WaitForSecondsRealtime(10.0);
+    MoreCoins();
+}
+
+void GameStat::FailFun(const std::string& Failtype) {
+    GameConfiguration::isGameFailed = true;
+    // Cross-promotion: the icons are hidden and shown again for GamePlay here once the
+    // cross-promotion client exists.
+    FailDueTo = Failtype;
+    if (auto* waves = MyNPCWaveManager::instance->get()) waves->GameFailrComplete();
+    // Ads: the banner is hidden here once the ads manager exists.
+    HandBackTriedWeapon();
+    Invoke("Fail1", [this] { Fail1(); }, 2.5f);
+}
+
+void GameStat::Fail1() {
+    if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes") {
+        Show(FailPanelInifiniteMode, true);
+        // Analytics: the "Infinite Mode Level Fail!!!" event is logged here once the analytics
+        // manager exists (behind the same presence test as every other event).
+    } else {
+        Show(FailPanel, true);
+        StartCoroutine(EnableStatsPanelCR());
+        // Analytics: the "Episode-<e+1>-level-<c+1>-failed-<FailDueTo>" event is logged here
+        // once the analytics manager exists.
+    }
+    // Ads: the interstitial for GamePlayFail is shown here once the ads manager exists.
+    engine::Time::setTimeScale(0.0f);
+    // Cross-promotion: the icons are hidden and shown again for GamePlay here.
+    engine::AudioListener::volume = 0.0f;
+}
+
+engine::Routine GameStat::EnableStatsPanelCR() {
+    co_await engine::WaitForSecondsRealtime(1.0);
+    Show(StatsPanel, true);
+}
+
+void GameStat::WatchVideoForDoubleReward() {
+    // Ads: the rewarded video for LvlSelectionRewarded is requested here once the ads manager
+    // exists, with DoubleRewardCallback as its callback.
+}
+
+void GameStat::DoubleRewardCallback(const std::string& adState, const std::string& adTag) {
+    if (adState != kRewardEarned) {
+        Log::Info("GameStat: double reward not paid, video state " + adState + " (" + adTag + ")");
+        return;
+    }
+    // The button is the only gate: once it is off, a second callback pays nothing more.
+    if (doubleRewardedVideoBtn && !doubleRewardedVideoBtn->interactable()) return;
+    if (auto* waves = MyNPCWaveManager::instance->get()) waves->DoubleCash();
+    if (doubleRewardedVideoBtn) doubleRewardedVideoBtn->setInteractable(false);
+}
+
+void GameStat::MoreCoins() {
+    if (moreCoinsPaid_) return;
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(1)) != 1) return;
+    moreCoinsPaid_ = true;
+    coinsLvl = GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(1));
+    if (coinsLvl >= 1 && coinsLvl <= 4) percentageCoins = coinsLvl * 15;
+    Show(moreCoinsBtn, true);
+    if (moreCoinsText) moreCoinsText->text = "+" + std::to_string(percentageCoins) + "%";
+    if (auto* waves = MyNPCWaveManager::instance->get()) waves->AddMoreCoins(percentageCoins);
+}
+
+void GameStat::WatchVideoForTryWeapon() {
+    randomNumberForWeapon = engine::Random::Range(6, 10);
+    // Ads: the rewarded video for LvlSelectionRewarded is requested here once the ads manager
+    // exists, with TryWeaponCallback as its callback.
+}
+
+void GameStat::TryWeaponCallback(const std::string& adState, const std::string& adTag) {
+    if (adState != kRewardEarned) {
+        Log::Info("GameStat: try weapon not lent, video state " + adState + " (" + adTag + ")");
+        return;
+    }
+    GaveTryWeapon(randomNumberForWeapon);
+}
+
+void GameStat::GaveTryWeapon(int index) {
+    if (index >= 6 && index <= 9) {
+        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, index);
+        GameConfiguration::SetIntegerKeyValue(PrefKey::TryWeapon, 1);
+        if (watchVideoImage) watchVideoImage->gameObject()->SetActive(false);
+        if (tryWeaponImage) {
+            tryWeaponImage->gameObject()->SetActive(true);
+            const auto picture = static_cast<std::size_t>(index - 6);
+            if (picture < weaponSrpites.size())
+                tryWeaponImage->sprite = weaponSrpites[picture];
+            else
+                Log::Warning("GameStat: weaponSrpites has no picture " + std::to_string(picture) + " for weapon " +
+                             std::to_string(index));
+        }
+    }
+    if (tryWeaponBtn)
+        if (auto* button = tryWeaponBtn->GetComponent<engine::Button>()) button->setInteractable(false);
+}
+
+void GameStat::CheckTalents() {
+    if (GameConfiguration::GetIntegerKeyValue(PrefKey::CombatValue) <= 0) return;
+    Show(isPause ? talentsBarForPause : talentsBar, true);
+
+    if (fPSPlayer) ShowTalent(fPSPlayer->healthLevel, healthObject, health, kHealthTexts);
+    if (weaponBehavior) {
+        ShowTalent(weaponBehavior->ammoLevel, moreBulletsObject, moreBullets, kBulletTexts);
+        ShowTalent(weaponBehavior->fireRateLevel, rapidFireObject, rapidFire, kRapidFireTexts);
+        ShowTalent(weaponBehavior->reloadLevel, rapidReloadObject, rapidReload, kReloadTexts);
+    }
+    ShowTalent(coinsLvl, moreCoinsObject, moreCoins, kCoinTexts);
+
+    Invoke("DisableTalentsBar", [this] { DisableTalentsBar(); }, 2.0f);
+}
+
+void GameStat::DisableTalentsBar() { Show(talentsBar, false); }
+
+void GameStat::CheckAutoShoot() {
+    engine::fps::FPSPlayer* player = fPSPlayer ? fPSPlayer.get() : engine::fps::FPSPlayer::Current();
+    if (!player) {
+        Log::Warning("GameStat: no player to switch auto-fire on");
+        return;
+    }
+    player->ToggleAutoFire();
+    // The kit's hook stores the switch; without it installed the rule is kept here.
+    if (!engine::fps::Hooks().autoFireChanged) {
+        GameConfiguration::SetIntegerKeyValue(PrefKey::Autoshoot, player->autoFire ? 1 : 0);
+        if (!player->autoFire) FireBtnDisable(true);
+    }
+}
+
+void GameStat::FireBtnDisable(bool state) {
+    for (auto& button : fireBtns) Show(button, state);
+}
+
+void GameStat::PauseFun() {
+    isPause = true;
+    CheckTalents();
+    PlayClick();
+    Show(PausePanel, true);
+    // Cross-promotion: the icons are hidden and shown again for GamePlay here.
+    // Ads: the interstitial for PauseBtn is shown and the banner hidden here once the ads
+    // manager exists.
+    engine::Time::setTimeScale(0.0f);
+}
+
+void GameStat::ResumeFun() {
+    isPause = false;
+    PlayClick();
+    Show(PausePanel, false);
+    // Cross-promotion: the icons are hidden here; Ads: the banner is shown again here.
+    engine::Time::setTimeScale(1.0f);
+}
+
+void GameStat::SetTimeScaleToZero() {
+    if (PausePanel && PausePanel->activeInHierarchy()) engine::Time::setTimeScale(0.0f);
+}
+
+void GameStat::Next() {
+    PlayClick();
+    Show(LoadingPanel, true);
+    // Cross-promotion: the icons are hidden and shown for the Loading screen here.
+    DummyVar = 1;
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+void GameStat::Restart() {
+    PlayClick();
+    Show(LoadingPanel, true);
+    // Cross-promotion: the icons are shown for the Loading screen here.
+    // Ads: the interstitial for RetryBtn is shown here once the ads manager exists.
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+void GameStat::Home() {
+    engine::AudioListener::volume = 1.0f;
+    PlayClick();
+    Show(LoadingPanel, true);
+    // Cross-promotion: the icons are shown for the Loading screen here.
+    engine::SceneManager::LoadScene("MainMenu");
+    // Ads: the interstitial for HomeBtn is shown here once the ads manager exists.
+}
+
+engine::Routine GameStat::DisableHeadShot() {
+    co_await engine::WaitForSecondsRealtime(2.0);
+    Show(headShotImage, false);
+}
+
+void GameStat::WeaponSelectionPanel() {
+    if (weaponSelectionPanel) weaponSelectionPanel->SetActive(!weaponSelectionPanel->activeSelf());
+}

@@ -1,0 +1,42 @@
+// The objectives panel and the start of the mission. See on_objectives.h.
+#include "mission/on_objectives.h"
+
+#include "mission/game_stat.h"
+#include "mission/my_npc_wave_manager.h"
+#include "services/tark_sound_manager.h"
+
+void OnObjectives::Start() {
+    // Footsteps: the kit has no footstep component with a terrain reference, so there is
+    // nothing to find here or to refresh on OK.
+    Invoke("MyFun", [this] { MyFun(); }, 0.5f);
+}
+
+void OnObjectives::MyFun() {
+    // Top bar: TopBarGameplay.ShowTopBar() runs here once the top bar exists.
+    if (ObjectivePanel) ObjectivePanel->SetActive(true);
+    engine::Time::setTimeScale(0.0f);
+}
+
+void OnObjectives::OkButtonWork() {
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+    StartCoroutine(PlayStartSFX());
+    if (ObjectivePanel) ObjectivePanel->SetActive(false);
+    engine::Time::setTimeScale(1.0f);
+    if (auto* waves = MyNPCWaveManager::instance->get()) waves->TimeCounterStart();
+    // Ads: the banner is shown here once the ads manager exists.
+    // Top bar: TopBarGameplay's HideTopBar() runs here once the top bar exists.
+    GameStat* outcome = GameStat::instance->get();
+    if (outcome) outcome->CheckTalents();
+    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    if (outcome)
+        outcome->CheckAutoShoot();
+    else
+        engine::Log::Warning("OnObjectives: no outcome controller; talent strip and auto-fire left as they are");
+}
+
+engine::Routine OnObjectives::PlayStartSFX() {
+    co_await engine::WaitForSeconds(0.5);
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlaySound("iSR-Good_Luck");
+    co_await engine::WaitForSeconds(2.0);
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlaySound("iSR-Go_Go_Go");
+}

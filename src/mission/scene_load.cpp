@@ -1,0 +1,21 @@
+// The short loader scene. See scene_load.h.
+#include "mission/scene_load.h"
+
+#include "state/game_configuration.h"
+
+void SceneLoad::Awake() {
+    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    if (environment) environment->SetActive(true);
+}
+
+void SceneLoad::Start() {
+    GameConfiguration::SetIntegerKeyValue(PrefKey::CutScenePlay, 1);
+    Invoke("LoadScene", [this] { LoadScene(); }, 15.0f);
+}
+
+void SceneLoad::LoadScene() {
+    if (loadingObject) loadingObject->SetActive(true);
+    Invoke("LoadScene2", [this] { LoadScene2(); }, 2.0f);
+}
+
+void SceneLoad::LoadScene2() { engine::SceneManager::LoadSceneAsync("bank"); }
