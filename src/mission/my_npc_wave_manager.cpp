@@ -2,6 +2,7 @@
 // arithmetic of a story mission.
 #include "mission/my_npc_wave_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -293,9 +294,14 @@ engine::Routine MyNPCWaveManager::EnemyDownSoundCR() {
 
 void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     if (npcRegistry && npcRegistry->LiveCount() > 0) return;
-    // A replacement started by this same death has been created but registers only when it
-    // first runs; while the kill target has not been spawned the mission is not over.
-    if (totalEnemies_Spawned < KillTargetOfCurrentLevel()) return;
+    // An enemy enters the registry only when it first runs, so an empty registry can still
+    // hide one that has just been created (the replacement this very death started) or
+    // one the wave has yet to send. The mission is over only once the wave and the kill
+    // target have been spawned and every spawned enemy has died.
+    const int target = KillTargetOfCurrentLevel();
+    const int deaths = target - totalEnemies_To_Be_Killed;
+    const int toSpawn = std::max(target, activeEnvironment_Logic.enemies_PerLevel_AtStart);
+    if (totalEnemies_Spawned < toSpawn || totalEnemies_Spawned > deaths) return;
 
     const int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey) + SetGameCompleteTexts();
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, cash);
@@ -314,6 +320,9 @@ int MyNPCWaveManager::KillTargetOfCurrentLevel() const {
 
 int MyNPCWaveManager::SetGameCompleteTexts() {
     EnemyCounter* counter = EnemyCounter::instance->get();
+    // The counter copies the remaining count once a frame; the win test runs inside the last
+    // death, before that copy, and would pay one kill short without this refresh.
+    if (counter) counter->IsInfiniteMode();
     const int H = counter ? counter->HeadSHotCOunter : 0;
     const int C = CoinsCollected;
     const int remaining = counter ? counter->RemainingEnemies : totalEnemies_To_Be_Killed;
