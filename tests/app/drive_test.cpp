@@ -124,6 +124,11 @@ TEST(Drive, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"pref","key":"a","default":3})", "needs a \"type\""},
         {R"({"cmd":"log","since_last":"yes"})", "expected a boolean"},
         {"tap target", "expected key=value"},
+        // Hostile lines: refused at the border, never a crash or an unreadable answer.
+        {R"({"cmd":"tap","target":)" + std::string(5000, '[') + std::string(5000, ']') + "}", "nesting deeper"},
+        {"{\"cmd\":\"tap\",\"target\":\"\xff\xfe\"}", "UTF-8"},
+        {"tap target=\xff\xfe", "no object"},
+        {R"({"cmd":"advance","seconds":1e400})", "bad JSON"},
     };
     std::string script;
     for (const auto& c : beforeBoot) script += c.line + "\n";
