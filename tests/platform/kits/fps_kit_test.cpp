@@ -492,3 +492,34 @@ TEST(FpsSound, SwitchGatesEveryKitSound) {
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->PlayCount("boom"), 1u);
 }
+
+TEST(FpsWaves, SequencerSendsWavesInTurnAndReportsTheEndOnce) {
+    KitWorld w;
+    CharacterDef d = EnemyDef("Wave Enemy");
+    d.huntPlayer = false;
+    d.sightRange = 0;
+    Template t = MakeCharacterTemplate(d);
+    int ends = 0;
+    Hooks().allWavesCompleted = [&] { ++ends; };
+    GameObject* obj = GameObject::Create("WaveManager");
+    obj->SetActive(false);
+    auto* seq = obj->AddComponent<WaveSequencer>();
+    seq->waves = {{{t, t}, 0.1f}, {{t}, 0.1f}};
+    seq->timeBetweenWaves = 1.0f;
+    obj->SetActive(true);
+    w.rt.StepSeconds(0.5);
+    EXPECT_EQ(seq->currentWave, 0);
+    ASSERT_EQ(seq->alive.size(), 2u);
+    for (auto& e : seq->alive) e->GetComponent<CharacterDamage>()->ApplyDamage(1000, {});
+    w.rt.StepSeconds(0.5);
+    EXPECT_EQ(seq->currentWave, 0);  // the pause between waves
+    w.rt.StepSeconds(0.7);
+    EXPECT_EQ(seq->currentWave, 1);
+    ASSERT_EQ(seq->alive.size(), 1u);
+    EXPECT_EQ(ends, 0);
+    seq->alive[0]->GetComponent<CharacterDamage>()->ApplyDamage(1000, {});
+    w.rt.StepSeconds(2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(seq->completed);
+    EXPECT_EQ(Log::Count("All Waves COmpleted"), 1u);
+}

@@ -8,4 +8,5 @@
 #include "platform/kits/fps/pickups.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/fps/templates.h"
+#include "platform/kits/fps/waves.h"
 #include "platform/kits/fps/weapons.h"

@@ -65,6 +65,9 @@ struct KitHooks {
     // A head shot qualified (the part's clip already played): the game pays for it.
     std::function<void(BodyPart&, CharacterDamage&)> headShot;
 
+    // The wave sequencer's last wave is over (after "All Waves COmpleted" was logged).
+    std::function<void()> allWavesCompleted;
+
     // --- Pickups ---
     // A health pickup healed the player by `amount` (the game shows its collected note).
     std::function<void(HealthPickup&, float amount)> healthCollected;

@@ -227,3 +227,27 @@ void LookController::Update() {
 }
 
 }  // namespace engine::fps
+
+namespace engine::fps {
+
+void Footsteps::RefreshTerrain() {
+    ++terrainRefreshes;
+    wasGrounded_ = true;
+}
+
+void Footsteps::Update() {
+    GroundWalker* walker = GetComponent<GroundWalker>();
+    if (!walker) return;
+    Vector3 at = transform()->position();
+    if (walker->grounded && !wasGrounded_ && landSound) PlayClipAtPoint(landSound, at, volume);
+    wasGrounded_ = walker->grounded;
+    bool walking = walker->grounded && (walker->inputX != 0.0f || walker->inputY != 0.0f);
+    float now = Time::time();
+    if (!walking || now < nextStep_ || stepSounds.empty()) return;
+    nextStep_ = now + stepInterval;
+    const Clip& clip = stepSounds[nextSound_ % stepSounds.size()];
+    nextSound_ = (nextSound_ + 1) % stepSounds.size();
+    if (PlayClipAtPoint(clip, at, volume)) ++stepsPlayed;
+}
+
+}  // namespace engine::fps

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/kits/fps/kit_audio.h"
@@ -99,6 +100,26 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+};
+
+// Footstep and landing sounds while the walker on the same object moves on the ground.
+class Footsteps : public Behaviour {
+public:
+    std::vector<Clip> stepSounds;     // played in turn
+    Clip landSound;
+    float stepInterval = 0.45f;       // seconds of game time between steps while walking
+    float volume = 0.6f;
+    int stepsPlayed = 0;
+    int terrainRefreshes = 0;
+
+    // The scene's ground changed (a new environment was switched on): forget the old one.
+    void RefreshTerrain();
+    void Update() override;
+
+private:
+    float nextStep_ = 0;
+    bool wasGrounded_ = true;
+    std::size_t nextSound_ = 0;
 };
 
 // The look component: yaw turns the player root, pitch turns the camera, both on top of a

@@ -49,6 +49,7 @@ PlayerRig BuildPlayerRig(const PlayerRigDef& def) {
     capsule->setRadius(0.4f);
     capsule->setHeight(1.8f);
     root->AddComponent<GroundWalker>()->body = body;
+    root->AddComponent<Footsteps>();
     auto* player = root->AddComponent<FPSPlayer>();
     player->hitPoints = def.hitPoints;
     player->maximumHitPoints = def.maximumHitPoints;
