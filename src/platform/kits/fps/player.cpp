@@ -147,6 +147,7 @@ void FPSPlayer::Update() {
         TouchInput::GetButton("Jump") || TouchInput::GetButtonDown("Jump"))
         if (auto& h = Hooks().scopeOverlay) h(false);
 
+    if (Time::timeScale() == 0.0f) return;  // a frozen game (pause, panels) neither aims nor shoots
     if (TouchInput::GetButtonDown("Zoom")) zoomed ? ZoomOut() : ZoomIn();
     if (TouchInput::GetButtonDown("Auto Fire")) ToggleAutoFire();
 

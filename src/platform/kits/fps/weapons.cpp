@@ -105,6 +105,7 @@ bool PlayerWeapons::ThrowGrenade() {
 }
 
 void PlayerWeapons::Update() {
+    if (Time::timeScale() == 0.0f) return;  // buttons pressed on a frozen game do nothing
     if (TouchInput::GetButton("Fire")) FireCurrentWeapon();
     if (TouchInput::GetButtonDown("Reload"))
         if (WeaponBehavior* w = CurrentWeapon()) w->Reload();
