@@ -4,6 +4,7 @@
 // under a millisecond at 100 enemies and grow about linearly.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -43,10 +44,14 @@ struct Battle {
 void BM_HuntingEnemiesOneSecond(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Battle battle(enemies);
-    for (auto _ : state) battle.rt->StepFrames(60);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        battle.rt->StepFrames(60);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
     state.counters["enemies"] = enemies;
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 60.0 / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * 60.0);
 }
 BENCHMARK(BM_HuntingEnemiesOneSecond)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
