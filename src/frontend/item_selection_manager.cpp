@@ -1,0 +1,237 @@
+// The weapon shop.
+#include "frontend/item_selection_manager.h"
+
+#include <cmath>
+
+#include "frontend/main_menu_link.h"
+#include "platform/core/input.h"
+#include "platform/prefs/prefs_store.h"
+#include "state/game_configuration.h"
+
+using namespace engine;
+
+namespace {
+
+void SetActive(const Ref<GameObject>& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+void SetActive(const Ref<Button>& button, bool on) {
+    if (button) button->gameObject()->SetActive(on);
+}
+
+void SetActiveAt(const std::vector<Ref<GameObject>>& list, std::size_t i, bool on) {
+    if (i < list.size()) SetActive(list[i], on);
+}
+
+void StepBar(const Ref<Image>& filler, const Ref<Text>& number, const std::vector<float>& values, int index) {
+    if (!filler || index < 0 || static_cast<std::size_t>(index) >= values.size()) return;
+    float fill = filler->fillAmount();
+    fill = fill + ItemSelectionManager::kBarEase * (values[index] - fill);
+    // In single precision the 5% step stalls a few units short of the value, where the
+    // truncated number would read one less for ever (79 for 0.8); a bar that close has
+    // settled, so it takes the value itself.
+    if (std::fabs(values[index] - fill) < ItemSelectionManager::kBarSettled) fill = values[index];
+    filler->setFillAmount(fill);
+    if (number) number->text = std::to_string(static_cast<int>(filler->fillAmount() * 100.0f));
+}
+
+}  // namespace
+
+bool ItemSelectionManager::IsOwned(const ItemAttributes& item) {
+    return GameConfiguration::IsWeaponOwnedForShop(item.itemName);
+}
+
+void ItemSelectionManager::Awake() {
+    instance = Ref<ItemSelectionManager>(this);
+    Ref<ItemSelectionManager> self = this;
+    if (selectBtn) selectBtn->onClick.AddListener([self] { if (self) self.get()->OnSelectBtnClick(); });
+}
+
+void ItemSelectionManager::OnEnable() {
+    // Cross-promotion icons for the ItemSelection screen: the client is not in the game yet.
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::ItemSelection);
+    SetActive(hideShowPanel, true);
+    if (hideShowTxt) hideShowTxt->text = kHidePanel;
+    SetActive(itemViewCamera, true);
+}
+
+void ItemSelectionManager::Start() {
+    for (std::size_t i = 0; i < selectedIndicator.size(); ++i) SetActive(selectedIndicator[i], false);
+    for (std::size_t i = 0; i < newGunSpecs.size(); ++i) SetActive(newGunSpecs[i], false);
+    PlayerPrefs::SetInt(PrefKey::SelectedGun, 1);
+    PlayerPrefs::SetInt(std::string(GameConfiguration::WeaponCode(1)), 1);
+    selectedItemNum = PlayerPrefs::GetInt(GameConfiguration::SelectedItemKey, 0);
+    Log::Info("this is default set Item Index : " + std::to_string(selectedItemNum));
+    InitItem();
+    for (auto& gun : Guns) SetActive(gun, false);
+    if (selectedGun >= 0) {
+        SetActiveAt(Guns, static_cast<std::size_t>(selectedGun), true);
+        SetActiveAt(selectedIndicator, static_cast<std::size_t>(selectedGun), true);
+    }
+    if (itemNameTxt) itemNameTxt->text = "SMG3";
+    if (selectedGun == 0) {
+        SetActive(selectBtn, true);
+        SetActive(purchaseBtn, false);
+        SetActive(coinsBtn, false);
+    }
+    NewGunSelectON(selectedGun);
+}
+
+void ItemSelectionManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) OnBackBtnCLick();
+}
+
+void ItemSelectionManager::FixedUpdate() {
+    StepBar(damageFiller, damage, damageValue, counter);
+    StepBar(accurracyFiller, accurracy, accuracyValue, counter);
+    StepBar(rangeFiller, range, rangeValue, counter);
+    StepBar(fireRateFiller, fireRate, fireRateValue, counter);
+    StepBar(mobilityFiller, mobility, mobilityValue, counter);
+}
+
+void ItemSelectionManager::InitItem() {
+    for (std::size_t i = 0; i < itemsList.size(); ++i) {
+        const ItemAttributes& item = itemsList[i];
+        bool owned = IsOwned(item);
+        if (owned) SetActiveAt(lockImages, i, false);
+        if (static_cast<int>(i) == counter) {
+            Log::Info("this is Initial Method");
+            SetActive(item.itemObject, true);
+            if (itemNameTxt) itemNameTxt->text = item.itemName;
+            if (itemDescriptionTxt && i < ItemDescriptions.size()) itemDescriptionTxt->text = ItemDescriptions[i];
+            if (itemPriceTxt) itemPriceTxt->text = std::to_string(item.itemPrice);
+            SetActive(selectBtn, owned);
+            SetActive(purchaseBtn, !owned);
+            SetActive(coinsBtn, !owned);
+            SetActiveAt(lockImages, i, !owned);
+        } else {
+            SetActive(item.itemObject, false);
+        }
+    }
+}
+
+void ItemSelectionManager::NewGunSelectON(int n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= itemsList.size()) {
+        Log::Warning("ItemSelectionManager: no shop entry " + std::to_string(n));
+        return;
+    }
+    counter = n;
+    playBtnSound();
+    for (auto& s : selectedIndicator) SetActive(s, false);
+    for (auto& s : newGunSpecs) SetActive(s, false);
+    SetActiveAt(selectedIndicator, static_cast<std::size_t>(n), true);
+    InitItem();
+    if (n == 0) {
+        SetActive(selectBtn, true);
+        SetActive(purchaseBtn, false);
+        SetActive(coinsBtn, false);
+    }
+}
+
+void ItemSelectionManager::OnNextItemClick() {
+    if (itemsList.empty()) return;
+    counter = counter + 1 >= static_cast<int>(itemsList.size()) ? 0 : counter + 1;
+    playBtnSound();
+    InitItem();
+}
+
+void ItemSelectionManager::OnPrevItemClick() {
+    if (itemsList.empty()) return;
+    counter = counter - 1 < 0 ? static_cast<int>(itemsList.size()) - 1 : counter - 1;
+    playBtnSound();
+    InitItem();
+}
+
+void ItemSelectionManager::OnPurchaseBtnClick() {
+    if (counter < 0 || static_cast<std::size_t>(counter) >= itemsList.size()) return;
+    const ItemAttributes& item = itemsList[counter];
+    playBtnSound();
+    int cash = GameConfiguration::getTotalCash();
+    if (cash < item.itemPrice) {
+        PlayerPrefs::SetInt(item.itemName, 0);
+        // The cash screen (CashBundlesScreen.Instance.ShowCashBundleScreen) opens here: it is
+        // not in the game yet, so a short purchase only stores the 0.
+        return;
+    }
+    // Analytics event WeaponPurchased with counter + 1: the analytics manager is not in the
+    // game yet.
+    Log::Info("Item purchased");
+    GameConfiguration::setTotalCash(cash - item.itemPrice);
+    PlayerPrefs::SetInt(item.itemName, 1);
+    PlayerPrefs::SetInt(GameConfiguration::SelectedItemKey, item.itemIndex);
+    InitItem();
+    if (PlayerPrefs::GetInt(GameConfiguration::SoundKey, 0) == 1 && UnlockedSOund) UnlockedSOund->Play();
+}
+
+void ItemSelectionManager::OnSelectBtnClick() {
+    if (counter >= 0 && static_cast<std::size_t>(counter) < itemsList.size()) {
+        const ItemAttributes& item = itemsList[counter];
+        if (PlayerPrefs::GetInt(item.itemName, 0) == 1) {
+            Log::Info("Item Selected : " + item.itemName);
+            PlayerPrefs::SetInt(GameConfiguration::SelectedItemKey, item.itemIndex);
+        }
+        // The mission carries the weapon on show. Only the entry buttons store a weapon
+        // number, so after tapping a locked entry and browsing with the arrows to an owned
+        // one the player would otherwise take the weapon never bought into the mission.
+        int number = GameConfiguration::WeaponNumber(item.itemName);
+        if (number > 0 && IsOwned(item)) PlayerPrefs::SetInt(PrefKey::SelectedGun, number);
+    }
+    SetActive(itemViewCamera, false);
+    main_menu_link::ShowLoadingScreen();
+    // Interstitial at ItemSelectNext, cross-promotion icons for the Loading screen and hiding
+    // the top bar: none of those services is in the game yet.
+    gameObject()->SetActive(false);
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
+}
+
+void ItemSelectionManager::SetGunNumbersAccordingToVemra(int n) { PlayerPrefs::SetInt(PrefKey::SelectedGun, n); }
+
+void ItemSelectionManager::OnBackBtnCLick() {
+    if (main_menu_link::Exists()) {
+        playBtnSound();
+        main_menu_link::HideItemSelectionPanel();
+    }
+    if (main_menu_link::TakeIsFromMainMenu()) main_menu_link::TopBarBtnsStatus(true);
+    // Hiding the cross-promotion icons: the client is not in the game yet.
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
+}
+
+void ItemSelectionManager::OnWatchVideoBtnClick2() {
+    cashAtVideoClick_ = GameConfiguration::getTotalCash();
+    // Rewarded video at ItemSelectionRewarded, answered by CashGiftVideoCallback: the ads
+    // manager is not in the game yet, so the button does nothing.
+}
+
+void ItemSelectionManager::CashGiftVideoCallback(const std::string& adState, const std::string&) {
+    if (adState != kRewardedComplete) return;
+    Log::Info("test0 : Rewarded Video Successful");
+    GameConfiguration::setTotalCash(cashAtVideoClick_ + kVideoGift);
+    Invoke("AwardPanelFalse2", [this] { AwardPanelFalse2(); }, kGiftBannerSeconds);
+}
+
+void ItemSelectionManager::AwardPanelFalse2() { SetActive(itemViewCamera, true); }
+
+void ItemSelectionManager::HideAndShowBtnClick() {
+    playBtnSound();
+    if (hideShowPanel && hideShowPanel->activeSelf()) {
+        hideShowPanel->SetActive(false);
+        if (hideShowTxt) hideShowTxt->text = kShowPanel;
+    } else {
+        SetActive(hideShowPanel, true);
+        if (hideShowTxt) hideShowTxt->text = kHidePanel;
+    }
+}
+
+void ItemSelectionManager::ShowSorryPanel() { SetActive(itemViewCamera, false); }
+
+void ItemSelectionManager::CloseSorryPanel() {
+    playBtnSound();
+    SetActive(itemViewCamera, true);
+}
+
+void ItemSelectionManager::PlayGunUnclockSound() {
+    if (UnlockedSOund && PlayerPrefs::GetInt(GameConfiguration::SoundKey, 0) == 1) UnlockedSOund->Play();
+}
+
+void ItemSelectionManager::playBtnSound() { main_menu_link::Click(); }

@@ -1,0 +1,65 @@
+// The level list's and the weapon shop's calls into the main menu controller.
+#include "frontend/main_menu_link.h"
+
+#include "platform/engine.h"
+
+#if __has_include("frontend/main_menu_controller.h")
+#include "frontend/main_menu_controller.h"
+#define SQUAD_HAVE_MAIN_MENU 1
+#endif
+
+namespace main_menu_link {
+
+#ifdef SQUAD_HAVE_MAIN_MENU
+namespace {
+MainMenuController* Menu() { return MainMenuController::instance.get().get(); }
+void SetPanel(const engine::Ref<engine::GameObject>& panel, bool on) {
+    if (panel) panel->SetActive(on);
+}
+}  // namespace
+
+bool Exists() { return Menu() != nullptr; }
+void Click() {
+    if (auto* m = Menu()) m->OnButtonClickSound();
+}
+void ShowMainMenuPanel() {
+    if (auto* m = Menu()) SetPanel(m->MainMenuPanel, true);
+}
+bool ItemSelectionPanelShowing() {
+    auto* m = Menu();
+    return m && m->ItemSelectionPanel && m->ItemSelectionPanel->activeInHierarchy();
+}
+void HideItemSelectionPanel() {
+    if (auto* m = Menu()) SetPanel(m->ItemSelectionPanel, false);
+}
+void HideLevelSelectionPanel() {
+    if (auto* m = Menu()) SetPanel(m->LevelSelectionPanel, false);
+}
+void ShowItemSelectionPanel() {
+    if (auto* m = Menu()) m->ShowItemSelectionPanel(true);
+}
+void TopBarBtnsStatus(bool state) {
+    if (auto* m = Menu()) m->TopBarBtnsStatus(state);
+}
+void ShowLoadingScreen() {
+    if (auto* m = Menu()) m->ShowLoadingScreen();
+}
+bool TakeIsFromMainMenu() {
+    bool was = MainMenuController::isFromMainMenu.get();
+    MainMenuController::isFromMainMenu = false;
+    return was;
+}
+#else
+bool Exists() { return false; }
+void Click() {}
+void ShowMainMenuPanel() {}
+bool ItemSelectionPanelShowing() { return false; }
+void HideItemSelectionPanel() {}
+void HideLevelSelectionPanel() {}
+void ShowItemSelectionPanel() {}
+void TopBarBtnsStatus(bool) {}
+void ShowLoadingScreen() {}
+bool TakeIsFromMainMenu() { return false; }
+#endif
+
+}  // namespace main_menu_link

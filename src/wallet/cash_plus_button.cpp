@@ -1,0 +1,96 @@
+// Cash labels: registration, the per-frame rewrite and the label count-up.
+#include "wallet/cash_plus_button.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "state/game_configuration.h"
+#include "wallet/cash_bundles_manager.h"
+
+using namespace engine;
+
+namespace {
+
+// A label's own text, blanks trimmed, as a whole number; nothing for any other text.
+std::optional<int> ParseFigure(const std::string& text) {
+    std::size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::nullopt;
+    std::size_t e = text.find_last_not_of(" \t\r\n");
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void cashPlusButton::Awake() {
+    addInList(this);
+    refreshSt(false);
+}
+
+void cashPlusButton::Update() { refreshAll(false, true); }
+
+void cashPlusButton::OnApplicationQuit() { instances->clear(); }
+
+void cashPlusButton::refreshSt(bool val) { refreshAll(val, false); }
+
+void cashPlusButton::refreshAll(bool val, bool perFrame) {
+    // A copy: a refresh may start routines, and nothing here should see the list move.
+    std::vector<Ref<cashPlusButton>> labels = instances.get();
+    for (auto& ref : labels) {
+        cashPlusButton* label = ref.get();
+        if (!label || !label->cashText) continue;
+        if (perFrame && label->countingUp()) continue;
+        label->refreshCash(val);
+    }
+}
+
+void cashPlusButton::addInList(cashPlusButton* obj) {
+    auto& list = instances.get();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<cashPlusButton>& r) { return !r; }),
+               list.end());
+    if (!obj) return;
+    if (std::find(list.begin(), list.end(), obj) == list.end()) list.emplace_back(obj);
+}
+
+void cashPlusButton::refreshCash(bool val) {
+    if (!cashText) return;
+    if (!val) {
+        cashText->text = Format(getCash());
+        return;
+    }
+    int newCash = getCash();
+    // A figure that is not a number has nothing to count from: show the balance at once.
+    int prevCash = ParseFigure(cashText->text).value_or(newCash);
+    if (!gameObject()->activeInHierarchy()) {
+        cashText->text = Format(newCash);
+        return;
+    }
+    if (countUp_.running()) StopCoroutine(countUp_);
+    countUp_ = StartCoroutine(incWithAnim(prevCash, newCash));
+}
+
+int cashPlusButton::getCash() { return GameConfiguration::getTotalCash(); }
+
+Routine cashPlusButton::incWithAnim(int prevCash, int newCash) {
+    co_await WaitForSeconds(2.7);
+    for (int i = 0; i < 20; ++i) {
+        co_await WaitForSeconds(0.025);
+        // Single precision, as the figures were tuned with; double would show 1349 for 1350.
+        float t = static_cast<float>(i) / 20.0f;
+        float v = static_cast<float>(prevCash) + static_cast<float>(newCash - prevCash) * t;
+        if (cashText) cashText->text = Format(static_cast<int>(v));
+    }
+    if (cashText) cashText->text = Format(newCash);
+    co_await WaitForSeconds(1.0);
+}
+
+void cashPlusButton::zCashBundles() { cashBundlesManager::showCashBundle(); }
+
+void cashPlusButton::panelOff() {
+    if (popup_confirmation) popup_confirmation->SetActive(false);
+}
