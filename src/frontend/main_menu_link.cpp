@@ -1,16 +1,11 @@
 // The level list's and the weapon shop's calls into the main menu controller.
 #include "frontend/main_menu_link.h"
 
-#include "platform/engine.h"
-
-#if __has_include("frontend/main_menu_controller.h")
 #include "frontend/main_menu_controller.h"
-#define SQUAD_HAVE_MAIN_MENU 1
-#endif
+#include "platform/engine.h"
 
 namespace main_menu_link {
 
-#ifdef SQUAD_HAVE_MAIN_MENU
 namespace {
 MainMenuController* Menu() { return MainMenuController::instance.get().get(); }
 void SetPanel(const engine::Ref<engine::GameObject>& panel, bool on) {
@@ -49,17 +44,5 @@ bool TakeIsFromMainMenu() {
     MainMenuController::isFromMainMenu = false;
     return was;
 }
-#else
-bool Exists() { return false; }
-void Click() {}
-void ShowMainMenuPanel() {}
-bool ItemSelectionPanelShowing() { return false; }
-void HideItemSelectionPanel() {}
-void HideLevelSelectionPanel() {}
-void ShowItemSelectionPanel() {}
-void TopBarBtnsStatus(bool) {}
-void ShowLoadingScreen() {}
-bool TakeIsFromMainMenu() { return false; }
-#endif
 
 }  // namespace main_menu_link
