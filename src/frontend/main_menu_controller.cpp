@@ -1,0 +1,336 @@
+// The main menu controller: panels, buttons, the daily-reward lock, the video gift, the
+// quality choice and the hand-over to the gameplay scene.
+//
+// The ads manager, the analytics manager, the top bar and the cross-promotion client are
+// optional services; where this menu would call one that is not part of the build, the
+// call site says so. The cross-promotion icons and the cash screen are reached through the
+// shared popup's hooks, which those services set when they come up.
+#include "frontend/main_menu_controller.h"
+
+#include "frontend/generic_popup.h"
+#include "frontend/item_selection_manager.h"
+#include "mission/game_stat.h"
+#include "platform/device/application.h"
+#include "platform/device/cursor.h"
+#include "platform/device/quality_settings.h"
+#include "platform/kits/touch/touch_input.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/settings/settings.h"
+#include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kUnchosenTint{0.5f, 0.5f, 0.5f, 1.0f};
+
+void SetShown(const Ref<GameObject>& panel, bool on) {
+    if (panel) panel->SetActive(on);
+}
+
+bool Showing(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+void Bind(const Ref<Button>& button, std::function<void()> action) {
+    if (button) button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void MainMenuController::Awake() {
+    Cursor::lockState = CursorLockMode::None;
+    Cursor::visible = true;
+    // Hiding the banner belongs to the ads manager, which this build does not have yet.
+    Time::setTimeScale(1.0f);
+    instance = Ref<MainMenuController>(this);
+    HideIcons();
+    // The cross-promotion client would now show its icons for the MainMenu screen, and the
+    // top bar would show itself with its exit button: neither service is in this build.
+
+    Bind(StartBtn, [this] { OnStartBtnClick(); });
+    Bind(privacyNoBtn, [this] { OnAllNoButtonClick(PrivacyPanel.get()); });
+    Bind(rateNoBtn, [this] { OnAllNoButtonClick(RateUsPanel.get()); });
+    Bind(moreGameNoBtn, [this] { OnAllNoButtonClick(MoreGamesPanel.get()); });
+    Bind(settingCloseBtn, [this] { OnAllNoButtonClick(SettingsPanel.get()); });
+    Bind(exitNoBtn, [this] { OnAllNoButtonClick(ExitPanel.get()); });
+    Bind(exitBtn, [this] { OnExitBtnClick(); });
+    Bind(privacyBtn, [this] { OnPrivacyBtnClick(); });
+    Bind(rankingBtn, [this] { OnRankingBtnClick(); });
+    Bind(talentBtn, [this] { OnTalentsBtnClick(); });
+    Bind(rateUsBtn, [this] { OnRateUsBtnClick(); });
+    Bind(privacyYesBtn, [this] { OnPrivacyYesClick(PrivacyPanel.get()); });
+    Bind(rateYesBtn, [this] { OnRateYesClick(RateUsPanel.get()); });
+    Bind(moreGameYesBtn, [this] { OnMoreGamesYesClick(MoreGamesPanel.get()); });
+
+    // The top bar's cash text would be refreshed here (top bar not in this build).
+    if (GameStat::DummyVar.get() == 1) {
+        SetShown(LevelSelectionPanel, true);
+        SetShown(ItemSelectionPanel, false);
+    } else {
+        SetShown(ItemSelectionPanel, false);
+        SetShown(MainMenuPanel, true);
+    }
+    if (TarkSoundManager* sound = TarkSoundManager::Instance()) {
+        sound->PlayBGMusic("Music_MainMenu");
+        if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMenuMusicVolume);
+    }
+}
+
+void MainMenuController::OnEnable() {
+    Time::setTimeScale(1.0f);
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
+    TopBarBtnsStatus(true);
+    if (!PlayerPrefs::HasKey(PrefKey::CutScenePlay)) PlayerPrefs::SetInt(PrefKey::CutScenePlay, 0);
+}
+
+void MainMenuController::Update() {
+    currentEnvironment = 0;
+    if (!testDailyreward) levels = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CompleteLevelKey(0));
+    if (levels > kDailyRewardLevels) {
+        if (DailyRewardBtn) DailyRewardBtn->setInteractable(true);
+        SetShown(LockDailyReward, false);
+    } else {
+        SetShown(LockDailyReward, true);
+        if (DailyRewardBtn) DailyRewardBtn->setInteractable(false);
+        if (dailyRewardPanel) {
+            dailyRewardPanel->SetActive(false);
+            if (dailyRewardPanel->transform()->childCount() > 0)
+                dailyRewardPanel->transform()->GetChild(0)->gameObject()->SetActive(false);
+        }
+    }
+
+    if (Input::GetKeyDown(KeyCode::Escape) && Showing(MainMenuPanel) && !Showing(LevelSelectionPanel) &&
+        !Showing(ItemSelectionPanel))
+        OnExitBtnClick();
+
+    if (!Showing(ExitPanel) && !CamsAreoff.get())
+        for (const Ref<Camera>& cam : otherCams)
+            if (cam) cam->gameObject()->SetActive(true);
+
+    if (DelPrefs) PlayerPrefs::DeleteAll();
+
+    // Never on Android here: the touch kit's cursor lock is released every frame.
+    touch::TouchInput::SetCursorLocked(false);
+}
+
+void MainMenuController::OnButtonClickSound() {
+    if (TarkSoundManager* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+}
+
+void MainMenuController::TopBarBtnsStatus(bool state) {
+    // The top bar's more-games, settings and watch-video buttons follow `state` once the top
+    // bar exists; it is not in this build.
+    (void)state;
+}
+
+void MainMenuController::HideIcons() {
+    if (auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+}
+
+void MainMenuController::RestoreIcons() {
+    if (auto& show = GenericPopup::cashScreenShowIcon.get()) show();
+}
+
+void MainMenuController::HideIcon() { HideIcons(); }
+
+void MainMenuController::OnStartBtnClick() {
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
+    TopBarBtnsStatus(false);
+    OnButtonClickSound();
+    HideIcons();
+    SetShown(MainMenuPanel, false);
+    SetShown(LevelSelectionPanel, true);
+    // The analytics event PlayBtn is logged here once the analytics manager exists.
+}
+
+void MainMenuController::ShowLevelSelection(bool val) { SetShown(LevelSelectionPanel, val); }
+
+void MainMenuController::ShowItemSelectionPanel(bool val) {
+    if (ItemSelectionManager* shop = ItemSelectionManager::instance.get().get())
+        SetShown(shop->itemViewCamera, val);
+    SetShown(ItemSelectionPanel, val);
+    // The analytics event WeaponSelect is logged here once the analytics manager exists.
+}
+
+void MainMenuController::GoToGunSelection() {
+    isFromMainMenu = true;
+    TopBarBtnsStatus(false);
+    SetShown(gunSelectionPanel, true);
+    OnButtonClickSound();
+}
+
+void MainMenuController::GoToTeamSelection() {
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
+    HideIcons();
+    // The top bar's more-games button is hidden here once the top bar exists.
+    SetShown(teamSelectionPanel, true);
+    OnButtonClickSound();
+}
+
+void MainMenuController::BackFromTeamSelection() {
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
+    RestoreIcons();
+    // The top bar's more-games button is shown again here once the top bar exists.
+    SetShown(teamSelectionPanel, false);
+    OnButtonClickSound();
+}
+
+void MainMenuController::OnTalentsBtnClick() {
+    GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
+    HideIcons();
+    OnButtonClickSound();
+    SetShown(talentPanel, true);
+}
+
+void MainMenuController::OnRankingBtnClick() {
+    OnButtonClickSound();
+    SetShown(rankingPanel, true);
+}
+
+void MainMenuController::OnSettingsBtnClick() {
+    OnButtonClickSound();
+    HideIcons();
+    SetShown(SettingsPanel, true);
+    // The ads manager's interstitial at SettingsBtn and the analytics event SettingsBtn
+    // belong here; neither service is in this build.
+}
+
+void MainMenuController::OnPrivacyBtnClick() {
+    OnButtonClickSound();
+    HideIcons();
+    SetShown(PrivacyPanel, true);
+}
+
+void MainMenuController::OnPrivacyYesClick(GameObject* panel) {
+    OnButtonClickSound();
+    // An address the system may not be handed is refused (and logged) by OpenURL; the
+    // dialog closes all the same.
+    Application::OpenURL(privacyLink);
+    if (panel) panel->SetActive(false);
+    RestoreIcons();
+}
+
+void MainMenuController::OnRateUsBtnClick() {
+    OnButtonClickSound();
+    HideIcons();
+    SetShown(RateUsPanel, true);
+    // The analytics event RateUsBtn is logged here once the analytics manager exists.
+}
+
+void MainMenuController::OnRateYesClick(GameObject* panel) {
+    OnButtonClickSound();
+    Application::OpenURL(Settings::Current().storeUrl + Application::identifier());
+    if (panel) panel->SetActive(false);
+    RestoreIcons();
+    // The analytics event RateUsYes is logged here once the analytics manager exists.
+}
+
+void MainMenuController::OnMoreGamesBtnClick() {
+    OnButtonClickSound();
+    SetShown(MoreGamesPanel, true);
+    // The analytics event MoreGamesBtn is logged here once the analytics manager exists.
+    HideIcons();
+}
+
+void MainMenuController::OnMoreGamesYesClick(GameObject* panel) {
+    OnButtonClickSound();
+    Application::OpenURL(moreGamesLink);
+    if (panel) panel->SetActive(false);
+    RestoreIcons();
+}
+
+void MainMenuController::OnAllNoButtonClick(GameObject* panel) {
+    OnButtonClickSound();
+    if (panel) panel->SetActive(false);
+    RestoreIcons();
+}
+
+void MainMenuController::OnExitBtnClick() {
+    OnButtonClickSound();
+    for (const Ref<Camera>& cam : otherCams)
+        if (cam) cam->gameObject()->SetActive(false);
+    HideIcons();
+    SetShown(ExitPanel, true);
+}
+
+void MainMenuController::OnExitYes() {
+    Log::Info("Working");
+    OnButtonClickSound();
+    Application::Quit();
+}
+
+void MainMenuController::OpenDailyRewardDialogue() {
+    HideIcons();
+    if (dailyRewardPanel) {
+        dailyRewardPanel->SetActive(true);
+        if (dailyRewardPanel->transform()->childCount() > 0)
+            dailyRewardPanel->transform()->GetChild(0)->gameObject()->SetActive(true);
+    }
+    // The top bar hides itself here once it exists.
+}
+
+void MainMenuController::OnWatchVideoBtnClick() {
+    OnButtonClickSound();
+    cashAtVideoClick_ = GameConfiguration::getTotalCash();
+    // The rewarded video at MainMenuRewarded is requested from the ads manager here, with
+    // WatchVideoCallback as its answer; the ads manager is not in this build.
+}
+
+void MainMenuController::WatchVideoCallback(const std::string& adState, const std::string& adTag) {
+    (void)adTag;
+    if (adState != kRewardedComplete) return;
+    Log::Info("test0 : Rewarded Video Successful");
+    // The cash remembered at the click, not re-read: what arrived meanwhile is overwritten.
+    GameConfiguration::setTotalCash(cashAtVideoClick_ + kVideoGift);
+    SetShown(RewardPanel, true);
+    Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
+    // The top bar's cash text is refreshed here once the top bar exists.
+}
+
+void MainMenuController::AwardPanelFalse() { SetShown(RewardPanel, false); }
+
+void MainMenuController::SetQuality(int choice) {
+    const Ref<Image> images[3] = {lowQualityImage, mediumQualityImage, highQualityImage};
+    for (int i = 0; i < 3; ++i)
+        if (images[i]) images[i]->color = i == choice ? Color::white() : kUnchosenTint;
+    PlayerPrefs::SetInt(PrefKey::QualityLevel, choice + 1);
+    QualitySettings::SetQualityLevel(choice);
+    OnButtonClickSound();
+    SetShown(graphicsQualityPanel, false);
+}
+
+void MainMenuController::SetLowQuality() { SetQuality(0); }
+void MainMenuController::SetMediumQuality() { SetQuality(1); }
+void MainMenuController::SetHighQuality() { SetQuality(2); }
+
+void MainMenuController::CheckForMusic() {
+    Camera* cam = Camera::main();
+    AudioSource* player = cam ? cam->GetComponent<AudioSource>() : nullptr;
+    if (!player) return;
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::MusicKey) != 0) player->Play();
+    else player->Stop();
+}
+
+void MainMenuController::ShowLoadingScreen() {
+    Log::Info("loading ");
+    HideIcons();
+    // The cross-promotion client would now show its icons for the Loading screen.
+    SetShown(LoadingScreenObj, true);
+    Invoke("LoadScene", [this] { LoadScene(); }, kLoadingSeconds);
+}
+
+std::string MainMenuController::GameplaySceneOf(int environment) {
+    return "GamePlay_" + std::to_string(environment + 1);
+}
+
+void MainMenuController::LoadScene() {
+    int e = PlayerPrefs::GetInt(GameConfiguration::SelectedEnvironmentKey, 0);
+    // The stored value is outside input: one that names no environment would leave the
+    // loading screen up for good, so it falls back to the first environment.
+    if (e < 0 || e >= kEnvironmentCount) {
+        Log::Warning("MainMenuController: stored SelectedEnvironment " + std::to_string(e) +
+                     " names no environment; loading " + GameplaySceneOf(0));
+        e = 0;
+    }
+    SceneManager::LoadScene(GameplaySceneOf(e));
+}

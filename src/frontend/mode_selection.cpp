@@ -1,0 +1,35 @@
+// The mode choice is written before the player goes on; the mission reads "InfiniteMode".
+#include "frontend/mode_selection.h"
+
+#include "frontend/main_menu_controller.h"
+#include "platform/prefs/prefs_store.h"
+#include "state/game_configuration.h"
+
+using namespace engine;
+
+namespace {
+MainMenuController* Menu() { return MainMenuController::instance.get().get(); }
+void Show(MainMenuController* menu, Ref<GameObject> MainMenuController::*panel, bool on) {
+    if (menu && (menu->*panel)) (menu->*panel)->SetActive(on);
+}
+}  // namespace
+
+void ModeSelection::ShowLevelSelection() {
+    PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
+    gameObject()->SetActive(false);
+    Show(Menu(), &MainMenuController::LevelSelectionPanel, true);
+}
+
+void ModeSelection::ShowGunSelection() {
+    PlayerPrefs::SetString(PrefKey::InfiniteMode, "Yes");
+    gameObject()->SetActive(false);
+    Show(Menu(), &MainMenuController::ItemSelectionPanel, true);
+}
+
+void ModeSelection::GoToMenu() {
+    // The cross-promotion client would show its icons for the MainMenu screen here.
+    MainMenuController* menu = Menu();
+    Show(menu, &MainMenuController::MainMenuPanel, true);
+    gameObject()->SetActive(false);
+    if (menu) menu->OnButtonClickSound();
+}

@@ -1,0 +1,342 @@
+// Building the main menu scene and reading its content.
+#include "scenes/main_menu_scene.h"
+
+#include <tuple>
+
+#include "frontend/daily_rewards_hook.h"
+#include "frontend/item_selection_manager.h"
+#include "frontend/loading.h"
+#include "frontend/main_menu_controller.h"
+#include "frontend/mode_selection.h"
+#include "frontend/new_level_selection.h"
+#include "frontend/new_privacy_policy.h"
+#include "platform/audio/audio.h"
+#include "platform/json/json.h"
+#include "platform/render/camera.h"
+#include "platform/resources/resources.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/widgets.h"
+#include "scenes/panels/menu_panels.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kMenuFile = "content/main_menu.json";
+constexpr int kMaxPrizeAmount = 1000000;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& problem) {
+    throw ContentError{file + ": " + entry + ": " + problem};
+}
+
+std::string Str(const Json& obj, const char* key, const std::string& file, const std::string& entry) {
+    std::string error;
+    auto v = JsonGetString(obj, key, &error);
+    if (!v) Fail(file, entry, error);
+    return *v;
+}
+
+std::vector<std::string> NonEmptyStrings(const Json& obj, const char* key, const std::string& file,
+                                         const std::string& entry) {
+    if (!obj.contains(key) || !obj[key].is_array() || obj[key].empty())
+        Fail(file, entry + "." + key, "expected a non-empty array of texts");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < obj[key].size(); ++i) {
+        const Json& v = obj[key][i];
+        if (!v.is_string()) Fail(file, entry + "." + key + "[" + std::to_string(i) + "]", "expected a text");
+        out.push_back(v.get<std::string>());
+    }
+    return out;
+}
+
+// ---- widgets ----
+
+GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 30}) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rect = g->AddComponent<UiRect>();
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return g;
+}
+
+Text* AddText(const std::string& name, Transform* parent, Vector2 position, std::string text,
+              Vector2 size = {360, 40}) {
+    return Widget(name, parent, position, size)->AddComponent<Text>(std::move(text));
+}
+
+Button* AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label) {
+    GameObject* g = Widget(name, parent, position);
+    g->AddComponent<Image>();
+    auto* button = g->AddComponent<Button>();
+    AddText("Label", g->transform(), {0, 0}, std::move(label), {150, 26});
+    return button;
+}
+
+GameObject* AddPanel(const std::string& name, Transform* parent, bool active, Vector2 size = {800, 480}) {
+    GameObject* g = Widget(name, parent, {0, 0}, size);
+    g->AddComponent<Image>();
+    g->SetActive(active);
+    return g;
+}
+
+// A question panel with a message and its yes/no buttons.
+GameObject* AddQuestion(const std::string& name, Transform* parent, const std::string& message,
+                        const std::string& yesName, const std::string& noName, Button** yes, Button** no) {
+    GameObject* panel = AddPanel(name, parent, false, {420, 220});
+    AddText("Message", panel->transform(), {0, 50}, message, {380, 80});
+    if (yes) *yes = AddButton(yesName, panel->transform(), {-90, -60}, "Yes");
+    if (no) *no = AddButton(noName, panel->transform(), {90, -60}, "No");
+    return panel;
+}
+
+using MenuRef = Ref<MainMenuController>;
+
+// Scene wiring: the menu operation runs only while the menu still exists.
+void OnTap(Button* button, MenuRef menu, void (MainMenuController::*op)()) {
+    button->onClick.AddListener([menu, op] {
+        if (MainMenuController* m = menu.get()) (m->*op)();
+    });
+}
+
+void AddLoading(Loading* loading, GameObject* screen, const MainMenuContent& content) {
+    loading->loadingImageComponent =
+        Widget("LoadingBackground", screen->transform(), {0, 0}, {800, 480})->AddComponent<Image>();
+    loading->TextforTips = AddText("TipsText", screen->transform(), {0, -200}, "", {700, 40});
+    AddText("LoadingText", screen->transform(), {0, -160}, content.loadingText);
+    for (const std::string& bg : content.loadingBackgrounds) loading->loadingBackGrounds.emplace_back(bg);
+    loading->AllTips = content.tips;
+}
+
+void BuildDailyRewards(MainMenuController* menu, Transform* canvas, const MainMenuContent& content) {
+    GameObject* panel = AddPanel("dailyRewardPanel", canvas, true);
+    menu->dailyRewardPanel = panel;
+    // The kit's dialog must stay the panel's first child: the menu opens and locks it by place.
+    GameObject* dialog = AddPanel("DailyRewardDialog", panel->transform(), true, {640, 400});
+    AddText("DailyTitle", dialog->transform(), {0, 170}, content.dailyRewardTitle);
+    auto* kit = dialog->AddComponent<dailyrewards::DailyRewards>();
+    kit->prizes = content.dailyPrizes;
+    for (std::size_t i = 0; i < content.dailyPrizes.size(); ++i) {
+        float x = -270.0f + 90.0f * static_cast<float>(i);
+        GameObject* day = Widget("Day_" + std::to_string(i + 1), dialog->transform(), {x, 40}, {84, 100});
+        day->AddComponent<Image>();
+        kit->dayTexts.push_back(day->AddComponent<Text>());
+        GameObject* mark = Widget("Claimed", day->transform(), {0, -30}, {40, 40});
+        mark->AddComponent<Image>();
+        kit->claimedMarks.push_back(mark);
+    }
+    kit->statusText = AddText("DailyStatusText", dialog->transform(), {0, -80}, "");
+    kit->claimButton = AddButton("ClaimBtn", dialog->transform(), {-90, -150}, "Claim");
+    kit->closeButton = AddButton("DailyCloseBtn", dialog->transform(), {90, -150}, "Close");
+    kit->closeTarget = panel;
+    kit->onClaim = &DailyRewardsHook::OnClaim;
+    // Closed until the player opens it (and locked below four levels).
+    panel->SetActive(false);
+}
+
+}  // namespace
+
+MainMenuContent ParseMainMenuContent(std::string_view text, const std::string& file) {
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed.ok()) Fail(file, "document", parsed.error);
+    const Json& doc = *parsed.value;
+    if (!doc.is_object()) Fail(file, "document", "expected an object");
+    MainMenuContent out;
+
+    if (!doc.contains("loading") || !doc["loading"].is_object()) Fail(file, "loading", "expected an object");
+    out.loadingBackgrounds = NonEmptyStrings(doc["loading"], "backgrounds", file, "loading");
+    out.tips = NonEmptyStrings(doc["loading"], "tips", file, "loading");
+
+    if (!doc.contains("dailyPrizes") || !doc["dailyPrizes"].is_array() || doc["dailyPrizes"].empty())
+        Fail(file, "dailyPrizes", "expected a non-empty array");
+    for (std::size_t i = 0; i < doc["dailyPrizes"].size(); ++i) {
+        std::string entry = "dailyPrizes[" + std::to_string(i) + "]";
+        const Json& p = doc["dailyPrizes"][i];
+        if (!p.is_object()) Fail(file, entry, "expected an object");
+        dailyrewards::DailyPrize prize;
+        prize.label = Str(p, "label", file, entry);
+        prize.prefKey = Str(p, "key", file, entry);
+        if (prize.prefKey.empty()) Fail(file, entry, "key is empty");
+        std::string error;
+        auto amount = JsonGetInt(p, "amount", &error);
+        if (!amount) Fail(file, entry, error);
+        if (*amount < 0 || *amount > kMaxPrizeAmount)
+            Fail(file, entry, "amount must be 0 to " + std::to_string(kMaxPrizeAmount));
+        prize.amount = static_cast<int>(*amount);
+        out.dailyPrizes.push_back(std::move(prize));
+    }
+
+    if (!doc.contains("texts") || !doc["texts"].is_object()) Fail(file, "texts", "expected an object");
+    const Json& t = doc["texts"];
+    out.exitQuestion = Str(t, "exitQuestion", file, "texts");
+    out.privacyQuestion = Str(t, "privacyQuestion", file, "texts");
+    out.privacyNotice = Str(t, "privacyNotice", file, "texts");
+    out.rateUsQuestion = Str(t, "rateUsQuestion", file, "texts");
+    out.moreGamesQuestion = Str(t, "moreGamesQuestion", file, "texts");
+    out.rewardBanner = Str(t, "rewardBanner", file, "texts");
+    out.loadingText = Str(t, "loadingText", file, "texts");
+    out.dailyRewardTitle = Str(t, "dailyRewardTitle", file, "texts");
+    return out;
+}
+
+MainMenuContent LoadMainMenuContent() {
+    auto text = Resources::LoadText(kMenuFile);
+    if (!text) Fail(kMenuFile, "document", "not found among the packaged resources");
+    return ParseMainMenuContent(*text, kMenuFile);
+}
+
+void BuildMainMenuScene() {
+    const MainMenuContent content = LoadMainMenuContent();
+
+    // The controller first: in one frame its back-key check must see the panels as they were
+    // before their own back-key handlers close them.
+    GameObject* controllerObject = GameObject::Create("MenuController");
+    auto* menu = controllerObject->AddComponent<MainMenuController>();
+    const MenuRef m(menu);
+    menu->privacyLink = Settings::Current().privacyUrl;
+    menu->moreGamesLink = Settings::Current().developerPageUrl;
+
+    GameObject* mainCamera = GameObject::Create("Main Camera");
+    mainCamera->setTag(Camera::kMainCameraTag);
+    mainCamera->AddComponent<Camera>();
+    auto* cameraMusic = mainCamera->AddComponent<AudioSource>();
+    cameraMusic->playOnAwake = false;
+    cameraMusic->loop = true;
+    cameraMusic->clip = AudioClips::Get("Music_MainMenu");
+    for (int i = 1; i <= 2; ++i) {
+        GameObject* cam = GameObject::Create("PreviewCamera_" + std::to_string(i));
+        cam->transform()->setLocalPosition({i == 1 ? -3.0f : 3.0f, 1.5f, -6.0f});
+        menu->otherCams.push_back(cam->AddComponent<Camera>());
+    }
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    Transform* canvas = canvasObject->transform();
+
+    // Main panel.
+    GameObject* mainPanel = AddPanel("MainMenuPanel", canvas, true);
+    menu->MainMenuPanel = mainPanel;
+    Transform* mp = mainPanel->transform();
+    menu->StartBtn = AddButton("StartBtn", mp, {0, 60}, "Play");
+    menu->privacyBtn = AddButton("privacyBtn", mp, {-300, -200}, "Privacy");
+    menu->rateUsBtn = AddButton("rateUsBtn", mp, {-120, -200}, "Rate Us");
+    menu->exitBtn = AddButton("exitBtn", mp, {300, 200}, "Exit");
+    menu->rankingBtn = AddButton("rankingBtn", mp, {60, -200}, "Ranking");
+    menu->talentBtn = AddButton("talentBtn", mp, {240, -200}, "Talents");
+    OnTap(AddButton("settingsBtn", mp, {300, 160}, "Settings"), m, &MainMenuController::OnSettingsBtnClick);
+    OnTap(AddButton("moreGamesBtn", mp, {300, 120}, "More Games"), m, &MainMenuController::OnMoreGamesBtnClick);
+    OnTap(AddButton("WatchVideoBtn", mp, {-300, 160}, "Free Cash"), m, &MainMenuController::OnWatchVideoBtnClick);
+    OnTap(AddButton("TeamBtn", mp, {0, 10}, "Team"), m, &MainMenuController::GoToTeamSelection);
+    OnTap(AddButton("GunShopBtn", mp, {0, -40}, "Weapons"), m, &MainMenuController::GoToGunSelection);
+    OnTap(AddButton("MusicCheckBtn", mp, {300, 80}, "Music"), m, &MainMenuController::CheckForMusic);
+    menu->DailyRewardBtn = AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
+    OnTap(menu->DailyRewardBtn.get(), m, &MainMenuController::OpenDailyRewardDialogue);
+    GameObject* lock = Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
+    lock->AddComponent<Image>();
+    menu->LockDailyReward = lock;
+    BuildCashLabel(mp, "CashText");
+
+    // Level selection (before the shop: see the builders' note), then the shop it opens.
+    NewLevelSelection* levels = BuildLevelSelectionPanel(canvas, nullptr);
+    ItemSelectionManager* shop = BuildItemSelectionPanel(canvas);
+    GameObject* levelPanel = levels->gameObject();
+    GameObject* shopPanel = shop->gameObject();
+    levels->GunSelection = shopPanel;
+    menu->LevelSelectionPanel = levelPanel;
+    menu->ItemSelectionPanel = shopPanel;
+    menu->gunSelectionPanel = shopPanel;
+
+    // The mode choice sits over the level selection, so every start asks story or infinite.
+    GameObject* modePanel = AddPanel("ModePanel", levelPanel->transform(), false, {500, 300});
+    auto* mode = modePanel->AddComponent<ModeSelection>();
+    const Ref<ModeSelection> mr(mode);
+    AddText("ModeTitle", modePanel->transform(), {0, 110}, "Select Mode");
+    AddButton("StoryModeBtn", modePanel->transform(), {0, 40}, "Story Mode")->onClick.AddListener([mr] {
+        if (mr) mr->ShowLevelSelection();
+    });
+    AddButton("InfiniteModeBtn", modePanel->transform(), {0, -10}, "Infinite Mode")->onClick.AddListener([mr] {
+        if (mr) mr->ShowGunSelection();
+    });
+    AddButton("ModeBackBtn", modePanel->transform(), {0, -90}, "Back")->onClick.AddListener([mr, m] {
+        if (mr) mr->GoToMenu();
+        if (m) m->ShowLevelSelection(false);
+    });
+    menu->StartBtn->onClick.AddListener([mode = Ref<GameObject>(modePanel)] {
+        if (mode) mode->SetActive(true);
+    });
+
+    // Settings and graphics quality.
+    GameObject* settings = AddPanel("SettingsPanel", canvas, false, {500, 360});
+    menu->SettingsPanel = settings;
+    menu->settingCloseBtn = AddButton("settingCloseBtn", settings->transform(), {200, 150}, "Close");
+    GameObject* quality = AddPanel("graphicsQualityPanel", canvas, false, {500, 240});
+    menu->graphicsQualityPanel = quality;
+    AddButton("GraphicsBtn", settings->transform(), {0, 40}, "Graphics")
+        ->onClick.AddListener([q = Ref<GameObject>(quality), m] {
+            if (m) m->OnButtonClickSound();
+            if (q) q->SetActive(true);
+        });
+    Button* low = AddButton("LowQualityBtn", quality->transform(), {-150, 0}, "Low");
+    Button* medium = AddButton("MediumQualityBtn", quality->transform(), {0, 0}, "Medium");
+    Button* high = AddButton("HighQualityBtn", quality->transform(), {150, 0}, "High");
+    menu->lowQualityImage = low->GetComponent<Image>();
+    menu->mediumQualityImage = medium->GetComponent<Image>();
+    menu->highQualityImage = high->GetComponent<Image>();
+    OnTap(low, m, &MainMenuController::SetLowQuality);
+    OnTap(medium, m, &MainMenuController::SetMediumQuality);
+    OnTap(high, m, &MainMenuController::SetHighQuality);
+
+    // Questions.
+    Button *yes = nullptr, *no = nullptr;
+    menu->PrivacyPanel = AddQuestion("PrivacyPanel", canvas, content.privacyQuestion, "privacyYesBtn", "privacyNoBtn", &yes, &no);
+    menu->privacyYesBtn = yes;
+    menu->privacyNoBtn = no;
+    menu->RateUsPanel = AddQuestion("RateUsPanel", canvas, content.rateUsQuestion, "rateYesBtn", "rateNoBtn", &yes, &no);
+    menu->rateYesBtn = yes;
+    menu->rateNoBtn = no;
+    menu->MoreGamesPanel =
+        AddQuestion("MoreGamesPanel", canvas, content.moreGamesQuestion, "moreGameYesBtn", "moreGameNoBtn", &yes, &no);
+    menu->moreGameYesBtn = yes;
+    menu->moreGameNoBtn = no;
+    menu->ExitPanel = AddQuestion("ExitPanel", canvas, content.exitQuestion, "exitYesBtn", "exitNoBtn", &yes, &no);
+    menu->exitYesBtn = yes;
+    menu->exitNoBtn = no;
+    OnTap(yes, m, &MainMenuController::OnExitYes);
+
+    // Screens whose own logic comes later: the menu opens and closes them by name.
+    GameObject* team = AddPanel("teamSelectionPanel", canvas, false);
+    menu->teamSelectionPanel = team;
+    OnTap(AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), m, &MainMenuController::BackFromTeamSelection);
+    for (auto [name, close, field] : {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel},
+                                      std::tuple{"rankingPanel", "RankingCloseBtn", &MainMenuController::rankingPanel}}) {
+        GameObject* panel = AddPanel(name, canvas, false);
+        menu->*field = panel;
+        AddButton(close, panel->transform(), {-300, 200}, "Back")
+            ->onClick.AddListener([p = Ref<GameObject>(panel), m] {
+                if (m) m->OnAllNoButtonClick(p.get());
+            });
+    }
+
+    BuildDailyRewards(menu, canvas, content);
+
+    GameObject* reward = AddPanel("RewardPanel", canvas, false, {400, 80});
+    AddText("RewardText", reward->transform(), {0, 0}, content.rewardBanner);
+    menu->RewardPanel = reward;
+
+    GameObject* notice = AddPanel("PrivacyNotice", canvas, true, {600, 300});
+    auto* privacy = notice->AddComponent<NewPrivacyPolicy>();
+    AddText("PrivacyNoticeText", notice->transform(), {0, 60}, content.privacyNotice, {560, 120});
+    AddButton("PrivacyPolicyBtn", notice->transform(), {-100, -100}, "Privacy Policy")
+        ->onClick.AddListener([p = Ref<NewPrivacyPolicy>(privacy)] {
+            if (p) p->OpenPrivacyLink();
+        });
+    AddButton("PrivacyNoticeOkBtn", notice->transform(), {100, -100}, "OK")
+        ->onClick.AddListener([n = Ref<GameObject>(notice)] {
+            if (n) n->SetActive(false);
+        });
+
+    GameObject* loadingScreen = AddPanel("LoadingScreenObj", canvas, true);
+    AddLoading(loadingScreen->AddComponent<Loading>(), loadingScreen, content);
+    menu->LoadingScreenObj = loadingScreen;
+    loadingScreen->SetActive(false);
+}

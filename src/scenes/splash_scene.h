@@ -1,0 +1,32 @@
+// The splash scene (build position 0): the splash and loading pictures with SplashScreen,
+// and the services' objects that live from here to the end of the run:
+// "TarkAllPluginsDonotDestroy", "TarkLogsManager", "TarkSoundManager" (effects then music
+// player, the click clip and every clip of resources/content/clips.json), "GameConfiguration",
+// "GenericPopup" (panel "genericPopup" with "messageText") and "cashBundlesManager".
+//
+// Canvas "SplashCanvas": "_SplashImg", "_LoadingScreen" (hidden; Loading with
+// "LoadingBackground" and "TipsText"), and "DevTools" with "LogDeviceInfoBtn" and
+// "SetQualityBtn", the scene's way to call SplashScreen's two device operations.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ClipContent {
+    std::string name;
+    double length = 0;
+};
+
+struct ClipsContent {
+    ClipContent click;
+    std::vector<ClipContent> clips;
+};
+
+inline constexpr const char* kSplashSceneName = "Splash";
+
+// From the packaged resource "content/clips"; a wrong file throws engine::ContentError.
+ClipsContent LoadClipsContent();
+ClipsContent ParseClipsContent(std::string_view text, const std::string& file);
+
+void BuildSplashScene();
