@@ -7,6 +7,7 @@
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
 #include "mission/my_npc_wave_manager.h"
+#include "mission/player_kit_hooks.h"
 #include "platform/kits/fps/fps.h"
 #include "state/game_configuration.h"
 
@@ -160,4 +161,5 @@ void InstallMissionKitHooks() {
     hooks.teamMateDamaged = TeamMateDamaged;
     hooks.teamMateDied = TeamMateDied;
     hooks.headShot = HeadShot;
+    InstallPlayerKitHooks(hooks);
 }
