@@ -109,11 +109,11 @@ TEST_F(WeaponShopTest, KeyFiveIsOwnedInTheShopButNotInTheMission) {
     EXPECT_EQ(switched, std::vector<int>{3});
 
     // A second panel gives way to the first.
-    GamePlayWeaponSelection* second = BuildWeaponSelectionPanel(nullptr, {});
+    engine::Ref<GamePlayWeaponSelection> second = BuildWeaponSelectionPanel(nullptr, {});
     EXPECT_TRUE(GamePlayWeaponSelection::instance.get() == panel);
     StepFrames(1);
     EXPECT_TRUE(GamePlayWeaponSelection::instance.get() == panel);
-    EXPECT_FALSE(engine::Ref<GamePlayWeaponSelection>(second));
+    EXPECT_FALSE(second);
 }
 
 TEST_F(WeaponShopTest, StatBarsGlideAndSettleOnTheEntrysValues) {
