@@ -121,8 +121,8 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent) {
 
     GameObject* camera = Widget("itemViewCamera", panel->transform(), {120, 40}, {400, 300});
     shop->itemViewCamera = camera;
-    GameObject* specs = Widget("hideShowPanel", panel->transform(), {-260, 40}, {260, 300});
-    shop->hideShowPanel = specs;
+    GameObject* statsBox = Widget("hideShowPanel", panel->transform(), {-260, 40}, {260, 300});
+    shop->hideShowPanel = statsBox;
 
     Transform* list = Widget("Entries", panel->transform(), {0, -170}, {780, 80})->transform();
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -165,8 +165,8 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent) {
         shop->mobilityValue.push_back(c.mobility);
     }
 
-    shop->itemNameTxt = AddText("itemNameTxt", specs->transform(), {0, 130});
-    shop->itemDescriptionTxt = AddText("itemDescriptionTxt", specs->transform(), {0, 90});
+    shop->itemNameTxt = AddText("itemNameTxt", statsBox->transform(), {0, 130});
+    shop->itemDescriptionTxt = AddText("itemDescriptionTxt", statsBox->transform(), {0, 90});
     struct Bar {
         const char* filler;
         const char* number;
@@ -182,11 +182,11 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent) {
     };
     float y = 40;
     for (const Bar& bar : bars) {
-        auto* image = AddPicture(bar.filler, specs->transform(), {-40, y}, "stat_bar")->GetComponent<Image>();
+        auto* image = AddPicture(bar.filler, statsBox->transform(), {-40, y}, "stat_bar")->GetComponent<Image>();
         image->type = Image::Type::Filled;
         image->setFillAmount(0.0f);
         shop->*bar.fillerField = image;
-        shop->*bar.numberField = AddText(bar.number, specs->transform(), {100, y}, "0");
+        shop->*bar.numberField = AddText(bar.number, statsBox->transform(), {100, y}, "0");
         y -= 30;
     }
 
