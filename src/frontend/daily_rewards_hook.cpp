@@ -1,6 +1,8 @@
 // Paying a daily prize.
 #include "frontend/daily_rewards_hook.h"
 
+#include <limits>
+
 #include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
 
@@ -9,7 +11,10 @@ using namespace engine;
 void DailyRewardsHook::OnClaim(dailyrewards::DailyRewards& kit, const dailyrewards::DailyPrize& prize) {
     if (prize.prefKey == GameConfiguration::CashKey) {
         int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
-        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, cash + prize.amount);
+        // A wallet near the top of the integer range stays at the top rather than wrapping.
+        long long sum = static_cast<long long>(cash) + prize.amount;
+        if (sum > std::numeric_limits<int>::max()) sum = std::numeric_limits<int>::max();
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, static_cast<int>(sum));
         // Only the first label is rewritten at once; the rest follow on their next frame.
         auto& labels = cashPlusButton::instances.get();
         if (!labels.empty() && labels.front()) labels.front()->refreshCash(false);

@@ -66,7 +66,11 @@ DomainName DomainFromSettings() {
 void BuildServices() {
     GameObject::Create("TarkAllPluginsDonotDestroy")->AddComponent<TarkAllPluginsDonotDestroy>()->_domianNameURL =
         DomainFromSettings();
-    GameObject::Create("TarkLogsManager")->AddComponent<TarkLogsManager>();
+    // The logger keeps itself only once someone logs; the services' lines of every later
+    // scene need it, so the splash keeps it from the start.
+    GameObject* logger = GameObject::Create("TarkLogsManager");
+    logger->AddComponent<TarkLogsManager>();
+    DontDestroyOnLoad(logger);
 
     ClipsContent clips = LoadClipsContent();
     GameObject* soundObject = GameObject::Create("TarkSoundManager");

@@ -1,0 +1,149 @@
+// The real main menu scene: the privacy notice once, the back key on each panel with the
+// panel builders' own handlers in the same frame, the mode panel, the daily reward through
+// the kit's dialog, and the content checks.
+#include <gtest/gtest.h>
+
+#include "frontend/main_menu_controller.h"
+#include "platform/kits/dailyrewards/daily_rewards.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/ui/ui_query.h"
+#include "scenes/build_list.h"
+#include "scenes/main_menu_scene.h"
+#include "state/game_configuration.h"
+#include "support/runtime_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class MainMenuScene : public RuntimeFixture {
+protected:
+    void Boot() {
+        runtime().SetBuildList(BuildList());
+        ASSERT_TRUE(runtime().BootScene(kMainMenuSceneName));
+        ASSERT_FALSE(runtime().failed()) << runtime().fatalError();
+        StepFrames(1);
+        menu = MainMenuController::instance.get().get();
+        ASSERT_NE(menu, nullptr);
+    }
+    void Tap(const char* target) {
+        Button* b = ui::FindButton(target);
+        ASSERT_NE(b, nullptr) << target;
+        ASSERT_TRUE(b->Click()) << target;
+        StepFrames(1);
+    }
+    void Back() {
+        Input::Press(KeyCode::Escape);
+        StepFrames(1);
+        Input::Release(KeyCode::Escape);
+        StepFrames(1);
+    }
+    bool Shown(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+    MainMenuController* menu = nullptr;
+};
+
+TEST_F(MainMenuScene, PrivacyNoticeShowsOnTheFirstVisitOnly) {
+    Boot();
+    EXPECT_NE(GameObject::Find("PrivacyNotice"), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("OnlyOnce"), 1);
+    Tap("PrivacyNoticeOkBtn");
+    EXPECT_EQ(GameObject::Find("PrivacyNotice"), nullptr);
+    // The next visit of the scene hides it before it is drawn.
+    SceneManager::LoadScene(kMainMenuSceneName);
+    StepFrames(2);
+    EXPECT_EQ(GameObject::Find("PrivacyNotice"), nullptr);
+}
+
+TEST_F(MainMenuScene, BackKeyOnEachPanel) {
+    Boot();
+    ASSERT_TRUE(Shown(menu->MainMenuPanel));
+    EXPECT_FALSE(Shown(menu->ItemSelectionPanel));
+
+    // Start: the mode panel over the level selection; story goes on to the levels.
+    Tap("StartBtn");
+    EXPECT_TRUE(Shown(menu->LevelSelectionPanel));
+    EXPECT_NE(GameObject::Find("ModePanel"), nullptr);
+    Tap("StoryModeBtn");
+    EXPECT_EQ(PlayerPrefs::GetString("InfiniteMode"), "No");
+    EXPECT_EQ(GameObject::Find("ModePanel"), nullptr);
+
+    // A level opens the shop; one press closes only the shop.
+    Tap("Level_1");
+    ASSERT_TRUE(Shown(menu->ItemSelectionPanel));
+    Back();
+    EXPECT_FALSE(Shown(menu->ItemSelectionPanel));
+    EXPECT_TRUE(Shown(menu->LevelSelectionPanel));
+    EXPECT_FALSE(Shown(menu->ExitPanel));
+
+    // On the levels, one press goes back to the main panel and no further.
+    Back();
+    EXPECT_FALSE(Shown(menu->LevelSelectionPanel));
+    EXPECT_TRUE(Shown(menu->MainMenuPanel));
+    EXPECT_FALSE(Shown(menu->ExitPanel));
+
+    // On the main panel it asks whether to quit, with the preview cameras off meanwhile.
+    Back();
+    EXPECT_TRUE(Shown(menu->ExitPanel));
+    EXPECT_FALSE(GameObject::Find("PreviewCamera_1"));
+    Tap("exitNoBtn");
+    StepFrames(1);
+    EXPECT_FALSE(Shown(menu->ExitPanel));
+    EXPECT_NE(GameObject::Find("PreviewCamera_1"), nullptr);
+}
+
+TEST_F(MainMenuScene, InfiniteModeGoesStraightToTheShop) {
+    Boot();
+    Tap("StartBtn");
+    Tap("InfiniteModeBtn");
+    EXPECT_EQ(PlayerPrefs::GetString("InfiniteMode"), "Yes");
+    EXPECT_TRUE(Shown(menu->ItemSelectionPanel));
+}
+
+TEST_F(MainMenuScene, DailyRewardThroughTheKitsDialog) {
+    dailyrewards::RewardClock::SetFixed(1'700'000'000.0);
+    PlayerPrefs::SetInt("0Complete_Level", 3);
+    Boot();
+    Button* open = ui::FindButton("DailyRewardBtn");
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->Click());  // locked at three levels
+    PlayerPrefs::SetInt("0Complete_Level", 4);
+    StepFrames(1);
+    EXPECT_EQ(GameObject::Find("LockDailyReward"), nullptr);
+    Tap("DailyRewardBtn");
+    ASSERT_NE(GameObject::Find("dailyRewardPanel/DailyRewardDialog"), nullptr);
+    const int before = GameConfiguration::getTotalCash();
+    Tap("ClaimBtn");
+    EXPECT_EQ(GameConfiguration::getTotalCash(), before + 500);
+    Tap("DailyCloseBtn");
+    EXPECT_EQ(GameObject::Find("dailyRewardPanel"), nullptr);
+}
+
+TEST(MainMenuContent, ErrorsNameTheFileAndEntry) {
+    const std::string prizes = R"("dailyPrizes": [{"label": "x", "key": "Cash", "amount": 5}])";
+    const std::string loading = R"("loading": {"backgrounds": ["a"], "tips": ["t"]})";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "m.json: document: "},
+        {"{" + prizes + "}", "m.json: loading: expected an object"},
+        {R"({"loading": {"backgrounds": [], "tips": ["t"]}, )" + prizes + "}",
+         "m.json: loading.backgrounds: expected a non-empty array"},
+        {"{" + loading + R"(, "dailyPrizes": [{"label": "x", "key": "", "amount": 5}]})", "m.json: dailyPrizes[0]: key is empty"},
+        {"{" + loading + R"(, "dailyPrizes": [{"label": "x", "key": "Cash", "amount": -5}]})",
+         "m.json: dailyPrizes[0]: amount must be 0 to"},
+        {"{" + loading + ", " + prizes + "}", "m.json: texts: expected an object"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseMainMenuContent(c.text, "m.json");
+            ADD_FAILURE() << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.message.rfind(c.message, 0), 0u) << e.message;
+        }
+    }
+    EXPECT_NO_THROW(LoadMainMenuContent());
+}
+
+}  // namespace
