@@ -1,0 +1,506 @@
+// Building a gameplay scene from its environment's content. See gameplay_scene.h.
+#include "scenes/gameplay_scene.h"
+
+#include <algorithm>
+
+#include "frontend/game_play_weapon_selection.h"
+#include "frontend/rate_us_panel_new.h"
+#include "mission/custom_character_controller.h"
+#include "mission/cut_scene_script.h"
+#include "mission/enemy_counter.h"
+#include "mission/game_stat.h"
+#include "mission/kit_hooks.h"
+#include "mission/level_index.h"
+#include "mission/my_npc_wave_manager.h"
+#include "mission/on_objectives.h"
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
+#include "platform/core/runtime.h"
+#include "platform/kits/fps/fps.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/widgets.h"
+#include "scenes/panels/menu_panels.h"
+#include "scenes/splash_scene.h"
+#include "services/tark_sound_manager.h"
+#include "wallet/gift_panel.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 40}) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rect = g->AddComponent<UiRect>();
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return g;
+}
+
+Text* AddText(const std::string& name, Transform* parent, Vector2 position, std::string text = {},
+              Vector2 size = {240, 40}) {
+    return Widget(name, parent, position, size)->AddComponent<Text>(std::move(text));
+}
+
+Image* AddImage(const std::string& name, Transform* parent, Vector2 position, const std::string& sprite,
+                Vector2 size = {64, 64}) {
+    return Widget(name, parent, position, size)->AddComponent<Image>(Sprite(sprite));
+}
+
+Button* AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label,
+                  Vector2 size = {160, 40}) {
+    GameObject* g = Widget(name, parent, position, size);
+    g->AddComponent<Image>(Sprite(name));
+    auto* button = g->AddComponent<Button>();
+    AddText("Label", g->transform(), {0, 0}, std::move(label), {size.x - 10, size.y - 6});
+    return button;
+}
+
+GameObject* AddPanel(const std::string& name, Transform* parent, bool active, Vector2 size = {800, 480}) {
+    GameObject* g = Widget(name, parent, {0, 0}, size);
+    g->AddComponent<Image>(Sprite(name));
+    g->SetActive(active);
+    return g;
+}
+
+// Scene wiring: a handler runs only while its behaviour still exists.
+template <class T, class F>
+void OnTap(Button* button, T* target, F f) {
+    button->onClick.AddListener([ref = Ref<T>(target), f] {
+        if (T* t = ref.get()) f(*t);
+    });
+}
+
+fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
+    fps::CharacterDef d = fps::EnemyDef(c.name);
+    d.hitPoints = c.hitPoints;
+    d.damagePerAttack = c.damagePerAttack;
+    d.sightRange = c.sightRange;
+    d.attackRange = c.attackRange;
+    d.timeBetweenAttacks = c.timeBetweenAttacks;
+    d.walkSpeed = c.walkSpeed;
+    d.runSpeed = c.runSpeed;
+    d.isHelicopter = c.isHelicopter;
+    d.gunWeaponNumber = c.gunWeaponNumber;
+    return d;
+}
+
+fps::CharacterDef TeamMate(const TeamMateContent& c) {
+    fps::CharacterDef d = fps::TeamMateDef(c.name);
+    d.hitPoints = c.hitPoints;
+    d.damagePerAttack = c.damagePerAttack;
+    d.sightRange = c.sightRange;
+    d.attackRange = c.attackRange;
+    d.timeBetweenAttacks = c.timeBetweenAttacks;
+    d.walkSpeed = c.walkSpeed;
+    d.runSpeed = c.runSpeed;
+    return d;
+}
+
+// A scene booted on its own (tests, drive) has no first scene to bring the sound manager,
+// so it gets its own here; in the full game the splash scene's one has survived the loads.
+void EnsureSoundManager(const MissionsContent& content) {
+    TarkSoundManager* sound = TarkSoundManager::Instance();
+    if (!sound) {
+        ClipsContent clips = LoadClipsContent();
+        GameObject* soundObject = GameObject::Create("TarkSoundManager");
+        auto* sfx = soundObject->AddComponent<AudioSource>();
+        sfx->playOnAwake = false;
+        auto* music = soundObject->AddComponent<AudioSource>();
+        music->playOnAwake = false;
+        music->loop = true;
+        sound = soundObject->AddComponent<TarkSoundManager>();
+        sound->_Clip_Btnclick = AudioClips::Register(clips.click.name, clips.click.length);
+        for (const ClipContent& c : clips.clips) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
+    }
+    for (const MissionClipContent& c : content.clips) {
+        const bool known = std::any_of(sound->audioClips.begin(), sound->audioClips.end(),
+                                       [&](const AudioClipPtr& clip) { return clip && clip->name == c.name; });
+        if (!known) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
+    }
+}
+
+struct World {
+    Ref<GameObject> environment, spawnPoints, routes;
+};
+
+World BuildWorld(const MissionEnvironmentContent& env) {
+    World w;
+    GameObject* root = GameObject::Create("Environment");
+    w.environment = root;
+    GameObject* floor = GameObject::Create("Floor", root->transform());
+    floor->transform()->setPosition({0, -1.5f, 0});
+    floor->AddComponent<BoxCollider>()->setSize({400, 1, 400});
+    GameObject* points = GameObject::Create("SpawnPoints", root->transform());
+    for (std::size_t i = 0; i < env.spawnPoints.size(); ++i)
+        GameObject::Create("SP_" + std::to_string(i), points->transform())->transform()->setPosition(env.spawnPoints[i]);
+    w.spawnPoints = points;
+    GameObject* routes = GameObject::Create("PatrolRoutes", root->transform());
+    for (std::size_t i = 0; i < env.patrolRoutes.size(); ++i)
+        fps::BuildWaypointGroup("Route_" + std::to_string(i), env.patrolRoutes[i])
+            ->transform()
+            ->SetParent(routes->transform());
+    w.routes = routes;
+    // Switched on by the wave manager when it sets the level up.
+    root->SetActive(false);
+    return w;
+}
+
+fps::WeaponDef Weapon(const MissionWeaponContent& c) {
+    fps::WeaponDef d;
+    d.weaponNumber = c.weaponNumber;
+    d.name = c.name;
+    d.damage = c.damage;
+    d.range = c.range;
+    d.ammo = c.ammo;
+    d.maxAmmo = c.maxAmmo;
+    d.bulletsPerClip = c.bulletsPerClip;
+    d.reloadTime = c.reloadTime;
+    d.fireRate = c.fireRate;
+    d.isGrenade = c.isGrenade;
+    d.haveWeapon = !c.pickUpOnly;
+    d.cycleSelect = !c.isGrenade && !c.pickUpOnly;
+    d.withoutReload = c.isGrenade;
+    return d;
+}
+
+struct Hud {
+    Ref<GameObject> ui, crosshair, fireBtn, fireBtnLeft, headShotImage, zoomImage, captureFlag;
+    Ref<Text> clock, remaining, grenades, medicKits, collected, healthText;
+    Ref<Image> companionImage, companionHealthBar, crossImage, healthBar, autoShoot;
+    Ref<Button> pauseBtn, autoShootBtn, weaponBtn, medicKitBtn;
+    Ref<Animator> medicKitAnimator;
+};
+
+Hud BuildHud(Transform* canvas) {
+    Hud h;
+    GameObject* ui = Widget("GamePlayUI", canvas, {0, 0}, {800, 480});
+    Transform* t = ui->transform();
+    h.ui = ui;
+    h.clock = AddText("gameplayTimeText", t, {0, 220}, "08:40", {120, 30});
+    h.remaining = AddText("RemainingText", t, {300, 220}, "", {120, 30});
+    h.companionImage = AddImage("companionImage", t, {-340, 200}, "");
+    h.companionHealthBar = AddImage("companionHealthBar", t, {-340, 160}, "bar_green", {100, 12});
+    h.companionHealthBar->type = Image::Type::Filled;
+    h.crossImage = AddImage("crossImage", t, {-340, 200}, "cross");
+    h.crossImage->gameObject()->SetActive(false);
+    h.healthBar = AddImage("playerHealthBar", t, {-250, 220}, "bar_red", {160, 14});
+    h.healthBar->type = Image::Type::Filled;
+    h.healthText = AddText("healthText", t, {-250, 200}, "100", {80, 24});
+    h.fireBtn = AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100})->gameObject();
+    h.fireBtnLeft = AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80})->gameObject();
+    AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60});
+    AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60});
+    Button* grenade = AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60});
+    h.grenades = AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
+    Button* medic = AddButton("medicKitBtn", t, {220, 0}, "Medikit", {80, 60});
+    h.medicKitBtn = medic;
+    h.medicKitAnimator = medic->gameObject()->AddComponent<Animator>();
+    h.medicKitAnimator->setEnabled(false);
+    h.medicKits = AddText("medicKitText", medic->transform(), {30, 30}, "0", {40, 24});
+    h.pauseBtn = AddButton("PauseBtn", t, {370, 220}, "II", {50, 40});
+    h.autoShootBtn = AddButton("AutoShootBtn", t, {320, 60}, "Auto", {80, 50});
+    h.autoShoot = h.autoShootBtn->GetComponent<Image>();
+    h.autoShoot->sprite = Sprite("autofire_off");
+    h.weaponBtn = AddButton("WeaponBtn", t, {-250, 170}, "Weapons", {100, 40});
+    h.headShotImage = AddImage("headShotImage", t, {0, 120}, "headshot", {200, 60})->gameObject();
+    h.headShotImage->SetActive(false);
+    h.zoomImage = AddImage("zoomImage", t, {0, 0}, "scope", {800, 480})->gameObject();
+    h.zoomImage->SetActive(false);
+    h.collected = AddText("CollectedText", t, {0, 80}, "", {240, 30});
+    h.collected->gameObject()->SetActive(false);
+    h.captureFlag = AddText("captureFlagInicator", t, {0, 160}, "Capture the flag!", {240, 30})->gameObject();
+    h.captureFlag->SetActive(false);
+    GameObject* cross = Widget("Crosshair", t, {0, 0}, {40, 40});
+    for (const char* n : {"Top", "Bottom", "Left", "Right"})
+        Widget(n, cross->transform(), {0, 0}, {4, 12})->AddComponent<Image>(Sprite("crosshair"))->color = Color::green();
+    h.crosshair = cross;
+    // Switched on when play begins (at once, or after the bank cut scene).
+    ui->SetActive(false);
+    return h;
+}
+
+void BuildTalentEntries(GameStat* s, Transform* bar) {
+    struct Entry {
+        Ref<GameObject>* object;
+        Ref<Text>* text;
+        const char* name;
+    };
+    const Entry entries[] = {{&s->healthObject, &s->health, "health"},
+                             {&s->moreCoinsObject, &s->moreCoins, "moreCoins"},
+                             {&s->moreBulletsObject, &s->moreBullets, "moreBullets"},
+                             {&s->rapidReloadObject, &s->rapidReload, "rapidReload"},
+                             {&s->rapidFireObject, &s->rapidFire, "rapidFire"},
+                             {&s->morePowerObject, &s->morePower, "morePower"}};
+    float y = 90;
+    for (const Entry& e : entries) {
+        GameObject* entry = Widget(std::string(e.name) + "Object", bar, {0, y}, {200, 30});
+        *e.text = AddText(e.name, entry->transform(), {40, 0}, "", {80, 26});
+        entry->SetActive(false);
+        y -= 36;
+    }
+}
+
+}  // namespace
+
+std::string GameplaySceneName(int environment) { return "GamePlay_" + std::to_string(environment + 1); }
+
+void BuildGameplayScene(const MissionsContent& content, int environment) {
+    const MissionEnvironmentContent* envPtr = nullptr;
+    for (const auto& e : content.environments)
+        if (e.environment == environment) envPtr = &e;
+    if (!envPtr)
+        throw ContentError{std::string(kMissionsFile) + ": environments: no entry for environment " +
+                           std::to_string(environment)};
+    const MissionEnvironmentContent& env = *envPtr;
+
+    // The level in play picks the wave size; the tables themselves go to the game classes whole.
+    const int level = LevelIndex::ClampToTable(LevelIndex::StoredFor(LevelIndex::StoredEnvironment()),
+                                               env.levels.size(), "levels of " + env.scene);
+    const LevelContent& played = env.levels[static_cast<std::size_t>(std::max(level, 0))];
+    std::vector<int> killTargets, rewards;
+    for (const LevelContent& l : env.levels) {
+        killTargets.push_back(l.killTarget);
+        rewards.push_back(l.reward);
+    }
+
+    WakeScope wiring;
+    InstallMissionKitHooks();
+    EnsureSoundManager(content);
+
+    GameObject* npcManager = fps::BuildNPCManager();
+    World world = BuildWorld(env);
+
+    // ---- player ----
+    fps::PlayerRigDef rigDef;
+    rigDef.hitPoints = rigDef.maximumHitPoints = content.playerHitPoints;
+    rigDef.withCrosshairCanvas = false;
+    for (const MissionWeaponContent& w : content.weapons) rigDef.weapons.push_back(Weapon(w));
+    fps::PlayerRig rig = fps::BuildPlayerRig(rigDef);
+    rig.camera->AddComponent<Animator>();
+
+    // ---- canvas and HUD ----
+    GameObject* canvas = GameObject::Create("GameplayCanvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    Transform* c = canvas->transform();
+    Hud hud = BuildHud(c);
+
+    fps::FPSPlayer* player = rig.player.get();
+    player->healthBar = hud.healthBar;
+    player->healthText = hud.healthText;
+    player->crosshair = hud.crosshair;
+    player->cameraAnimator = rig.camera->GetComponent<Animator>();
+    player->autoFireButtonImage = hud.autoShoot;
+
+    auto* controller = rig.root->AddComponent<CustomCharacterController>();
+    controller->fpSPlayer = rig.player;
+    controller->playerWeapons = rig.weapons;
+    controller->medicKitUIAnimator = hud.medicKitAnimator;
+    controller->medicKitText = hud.medicKits;
+    controller->flagCapturedSound = rig.root->AddComponent<AudioSource>();
+    controller->flagCapturedSound->playOnAwake = false;
+
+    // ---- outcome controller and enemy counter ----
+    GameObject* statObject = GameObject::Create("GameStat");
+    auto* stat = statObject->AddComponent<GameStat>();
+    auto* counter = statObject->AddComponent<EnemyCounter>();
+    stat->headShotImage = hud.headShotImage;
+    stat->zoomImage = hud.zoomImage;
+    stat->playerCrossHairImage = hud.crosshair->transform()->GetChild(0)->gameObject()->GetComponent<Image>();
+    stat->fireBtns = {hud.fireBtn, hud.fireBtnLeft};
+    stat->crossImage = hud.crossImage;
+    stat->fPSPlayer = rig.player;
+    stat->CollectedText = hud.collected;
+    stat->RewardOfLevels = rewards;
+
+    GameObject* objectives = AddPanel("ObjectivePanel", c, false, {500, 300});
+    AddText("ObjectiveText", objectives->transform(), {0, 60},
+            "Eliminate " + std::to_string(played.killTarget) + " enemies before the clock runs out.", {460, 80});
+    Button* ok = AddButton("ObjectiveOkBtn", objectives->transform(), {0, -100}, "OK");
+
+    GameObject* talents = AddPanel("talentsBar", c, false, {220, 240});
+    stat->talentsBar = talents;
+    BuildTalentEntries(stat, talents->transform());
+
+    GameObject* pause = AddPanel("PausePanel", c, false);
+    stat->PausePanel = pause;
+    Button* resume = AddButton("ResumeBtn", pause->transform(), {0, 60}, "Resume");
+    Button* pauseRestart = AddButton("PauseRestartBtn", pause->transform(), {0, 0}, "Restart");
+    Button* pauseHome = AddButton("PauseHomeBtn", pause->transform(), {0, -60}, "Home");
+    stat->talentsBarForPause = AddPanel("talentsBarForPause", pause->transform(), false, {220, 240});
+
+    GameObject* complete = AddPanel("CompletePanel", c, false);
+    stat->CompletePanel = complete;
+    Transform* ct = complete->transform();
+    AddText("LevelCompleteText", ct, {0, 200}, "LEVEL COMPLETE");
+    stat->RewardText = AddText("RewardText", ct, {0, 160});
+    stat->KillReward = AddText("KillReward", ct, {0, 130});
+    Button* next = AddButton("NextBtn", ct, {150, -180}, "Next");
+    Button* completeRestart = AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart");
+    Button* completeHome = AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home");
+    Button* doubleReward = AddButton("doubleRewardedVideoBtn", ct, {0, -120}, "Double reward");
+    stat->doubleRewardedVideoBtn = doubleReward;
+    Button* tryWeapon = AddButton("tryWeaponBtn", ct, {250, -120}, "Try weapon", {120, 80});
+    stat->tryWeaponBtn = tryWeapon->gameObject();
+    stat->tryWeaponImage = AddImage("tryWeaponImage", tryWeapon->transform(), {0, 0}, "");
+    stat->watchVideoImage = AddImage("watchVideoImage", tryWeapon->transform(), {0, 0}, "watch_video");
+    stat->weaponSrpites = {Sprite("CQ16"), Sprite("M64C"), Sprite("PDR"), Sprite("AMRIFLE")};
+    GameObject* moreCoins = AddPanel("moreCoinsBtn", ct, false, {100, 40});
+    stat->moreCoinsBtn = moreCoins;
+    stat->moreCoinsText = AddText("moreCoinsText", moreCoins->transform(), {0, 0}, "", {90, 30});
+
+    GameObject* fail = AddPanel("FailPanel", c, false);
+    stat->FailPanel = fail;
+    AddText("FailText", fail->transform(), {0, 200}, "MISSION FAILED");
+    Button* failRestart = AddButton("FailRestartBtn", fail->transform(), {80, -180}, "Restart");
+    Button* failHome = AddButton("FailHomeBtn", fail->transform(), {-80, -180}, "Home");
+    GameObject* failInfinite = AddPanel("FailPanelInifiniteMode", c, false);
+    stat->FailPanelInifiniteMode = failInfinite;
+    Button* infRestart = AddButton("InfiniteRestartBtn", failInfinite->transform(), {80, -180}, "Restart");
+    Button* infHome = AddButton("InfiniteHomeBtn", failInfinite->transform(), {-80, -180}, "Home");
+
+    // The result figures sit on their own panel, shown a second after the result panel.
+    GameObject* stats = AddPanel("StatsPanel", c, false, {400, 320});
+    stat->StatsPanel = stats;
+    MyNPCWaveManager* waves = nullptr;  // created below; the texts are handed over then
+    struct Figure {
+        const char* name;
+        Ref<Text> text;
+    };
+    std::vector<Figure> figures;
+    float fy = 130;
+    for (const char* name : {"TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack",
+                             "Coincollected", "Coinheadshot", "Cointime", "Coinenemykilled"}) {
+        figures.push_back({name, AddText(name, stats->transform(), {60, fy}, "0", {160, 28})});
+        fy -= 30;
+    }
+
+    GamePlayWeaponSelection* weaponPanel = BuildWeaponSelectionPanel(c, [](int n) {
+        if (auto* cc = CustomCharacterController::instance->get()) cc->SwitchUnlockedWeapons(n);
+    });
+    stat->weaponSelectionPanel = weaponPanel->gameObject();
+    weaponPanel->gameObject()->SetActive(false);
+
+    GameObject* giftObject = AddPanel("giftPanel", c, false, {420, 300});
+    auto* gift = giftObject->AddComponent<GiftPanel>();
+    gift->mediKitSprite = Sprite("medikit");
+    gift->grenadeSprite = Sprite("grenade");
+    gift->giftImage = AddImage("giftImage", giftObject->transform(), {0, 40}, "", {120, 120});
+    Button* giftVideo = AddButton("GiftVideoBtn", giftObject->transform(), {-90, -100}, "Watch video");
+    Button* giftClose = AddButton("GiftCloseBtn", giftObject->transform(), {90, -100}, "No thanks");
+    stat->giftPanel = giftObject;
+
+    GameObject* rateObject = AddPanel("RateUsPanel", c, false, {420, 300});
+    auto* rate = rateObject->AddComponent<RateUsPanelNew>();
+    for (int i = 0; i < 5; ++i) {
+        Button* star = AddButton("Star_" + std::to_string(i + 1), rateObject->transform(), {-120.0f + 60.0f * i, 40},
+                                 "*", {50, 50});
+        GameObject* fill = Widget("fillStar", star->transform(), {0, 0}, {46, 46});
+        fill->AddComponent<Image>(Sprite("star_filled"));
+        rate->fillStars.push_back(fill);
+        OnTap(star, rate, [i](RateUsPanelNew& r) { r.Check_Star_Count(i); });
+    }
+    Button* yes = AddButton("yesBTN", rateObject->transform(), {-90, -100}, "Rate");
+    Button* no = AddButton("noBTN", rateObject->transform(), {90, -100}, "Feedback");
+    yes->gameObject()->SetActive(false);
+    no->gameObject()->SetActive(false);
+    rate->yesBTN = yes->gameObject();
+    rate->noBTN = no->gameObject();
+    OnTap(yes, rate, [](RateUsPanelNew& r) { r.SendEmail_Or_Open_PlayStore(); });
+    OnTap(no, rate, [](RateUsPanelNew& r) { r.SendEmail(); });
+    Button* later = AddButton("RateLaterBtn", rateObject->transform(), {0, -140}, "Later");
+    later->onClick.AddListener([panel = Ref<GameObject>(rateObject)] {
+        if (panel) panel->SetActive(false);
+    });
+    stat->RateUsPanel = rateObject;
+
+    GameObject* loading = AddPanel("LoadingPanel", c, false);
+    AddText("LoadingText", loading->transform(), {0, 0}, "Loading...");
+    stat->LoadingPanel = loading;
+    GameObject* fade = AddPanel("FadeImage", c, false);
+    GameObject* fade2 = AddPanel("FadeImage2", c, false);
+
+    counter->gernadeLeftText = hud.grenades;
+    counter->RemainingText = hud.remaining;
+    counter->LevelEnemies = killTargets;
+    counter->captureFlagInicator = hud.captureFlag;
+    counter->medicKitUIAnimator = hud.medicKitAnimator;
+    counter->medicKitImage = hud.medicKitBtn->GetComponent<Image>();
+    for (const auto& w : rig.weapons->GetComponentsInChildren<fps::WeaponBehavior>(true)) {
+        if (w->isGrenade) counter->gernadeWeaaponBehaviour = w;
+        if (w->weaponNumber == 9) counter->m64PickUp_Weapon = w;
+        if (w->weaponNumber == 5) counter->scriflePickUp_Weapon = w;
+    }
+
+    // ---- wave manager ----
+    GameObject* wavesObject = GameObject::Create("WaveManager");
+    waves = wavesObject->AddComponent<MyNPCWaveManager>();
+    if (!env.skybox.empty()) waves->EnvironmentSkybox = Material{env.skybox};
+    waves->environments = {world.environment};
+    waves->fps_Player = rig.root;
+    waves->playerLook = rig.camera->GetComponent<fps::LookController>();
+    waves->npcRegistry = npcManager->GetComponent<fps::NPCRegistry>();
+    EnvironmentLogic logic;
+    logic.level_Name = env.label;
+    logic.total_Levels = static_cast<int>(env.levels.size());
+    logic.enemies_PerLevel_AtStart = played.wave;
+    logic.enemies_ToBe_Killed_PerLevel = killTargets;
+    logic.spawnPoints_Parent = world.spawnPoints;
+    logic.enemyPatrolPointsParent = world.routes;
+    waves->env_Enem_Player_SP_Array = {logic};
+    for (const EnemyKindContent& e : env.enemies) waves->typesOfNPC.push_back(fps::MakeCharacterTemplate(EnemyKind(e)));
+    for (const TeamMateContent& m : env.teamMates) {
+        waves->teamMembers.push_back(fps::MakeCharacterTemplate(TeamMate(m)));
+        waves->teamMemberSprites.emplace_back(m.portrait);
+    }
+    waves->companionImage = hud.companionImage;
+    waves->companionHealthBar = hud.companionHealthBar;
+    waves->time_BTW_NPC_Spawn = env.timeBetweenSpawns;
+    waves->gameplayTimeText = hud.clock;
+    Ref<Text>* targets[] = {&waves->TotalCash,      &waves->HeadShot,      &waves->Timeremain,
+                            &waves->totalEnemykilled, &waves->NoofCollectcoinpack, &waves->Coincollected,
+                            &waves->Coinheadshot,   &waves->Cointime,      &waves->Coinenemykilled};
+    for (std::size_t i = 0; i < figures.size(); ++i) *targets[i] = figures[i].text;
+
+    // ---- cut scene and objectives ----
+    GameObject* cutObject = GameObject::Create("CutSceneScript");
+    auto* cut = cutObject->AddComponent<CutSceneScript>();
+    GameObject* cutSceneObject = GameObject::Create("CutSceneObject");
+    GameObject* bank = GameObject::Create("BankCutscene");
+    GameObject::Create("BankCamera", bank->transform())->transform()->setPosition({0, 3, -10});
+    bank->SetActive(false);
+    GameObject* assets = GameObject::Create("LevelAssetGroup");
+    assets->SetActive(false);
+    cut->CutSceneObject = cutSceneObject;
+    cut->GamePlayUI = hud.ui;
+    cut->FadeImage = fade;
+    cut->FadeImage2 = fade2;
+    cut->FireButton = hud.fireBtn;
+    cut->LevelAssetGroup = assets;
+    cut->OnCutscene = env.bankCutScene;
+    cut->BankCutscene = bank;
+    cut->CutTime = env.cutTime;
+
+    auto* onObjectives = GameObject::Create("OnObjectives")->AddComponent<OnObjectives>();
+    onObjectives->ObjectivePanel = objectives;
+
+    // ---- buttons ----
+    OnTap(ok, onObjectives, [](OnObjectives& o) { o.OkButtonWork(); });
+    OnTap(hud.pauseBtn.get(), stat, [](GameStat& s) { s.PauseFun(); });
+    OnTap(hud.autoShootBtn.get(), stat, [](GameStat& s) { s.CheckAutoShoot(); });
+    OnTap(hud.weaponBtn.get(), stat, [](GameStat& s) { s.WeaponSelectionPanel(); });
+    OnTap(hud.medicKitBtn.get(), controller, [](CustomCharacterController& cc) { cc.RefillPlayerHealth(); });
+    OnTap(resume, stat, [](GameStat& s) { s.ResumeFun(); });
+    for (Button* b : {pauseRestart, completeRestart, failRestart, infRestart})
+        OnTap(b, stat, [](GameStat& s) { s.Restart(); });
+    for (Button* b : {pauseHome, completeHome, failHome, infHome}) OnTap(b, stat, [](GameStat& s) { s.Home(); });
+    OnTap(next, stat, [](GameStat& s) { s.Next(); });
+    OnTap(doubleReward, stat, [](GameStat& s) { s.WatchVideoForDoubleReward(); });
+    OnTap(tryWeapon, stat, [](GameStat& s) { s.WatchVideoForTryWeapon(); });
+    OnTap(giftVideo, gift, [](GiftPanel& g) { g.WatchVideoForGift(); });
+    OnTap(giftClose, gift, [](GiftPanel& g) { g.CloseGiftPanel(); });
+}
+
+SceneEntry GameplaySceneEntry(int environment) {
+    return {GameplaySceneName(environment), [environment] { BuildGameplayScene(LoadMissionsContent(), environment); }};
+}
