@@ -1,6 +1,7 @@
 // The drive session: line parsing, the checks every command shares, and dispatch through
 // the registry. Handlers never see a malformed line, an unknown field or a missing boot.
 #include "app/drive.h"
+#include "app/drive_mission_commands.h"
 
 #include <cmath>
 #include <exception>
@@ -163,6 +164,7 @@ const DriveCommand* DriveRegistry::Find(std::string_view name) const {
 DriveRegistry DefaultDriveRegistry() {
     DriveRegistry registry;
     AddEngineDriveCommands(registry);
+    AddMissionDriveCommands(registry);
     return registry;
 }
 

@@ -1,0 +1,224 @@
+// Mission drive commands. See drive_mission_commands.h.
+//
+//   {"cmd":"damage","target":"Insurgent","amount":50,"part":"Head","distance":5,
+//    "explosion":false,"from_player":true}       hits a character (or the player)
+//   {"cmd":"move","x":0,"y":0,"z":10}            puts the player there
+//   {"cmd":"hold","button":"Fire"} / {"cmd":"release","button":"Fire"}
+//   {"cmd":"enemies"}  {"cmd":"clock"}  {"cmd":"mission"}
+#include "app/drive_mission_commands.h"
+
+#include <cmath>
+
+#include "app/drive.h"
+#include "mission/enemy_counter.h"
+#include "mission/game_stat.h"
+#include "mission/level_index.h"
+#include "mission/my_npc_wave_manager.h"
+#include "platform/core/time.h"
+#include "platform/kits/fps/fps.h"
+#include "platform/kits/touch/touch_input.h"
+#include "state/game_configuration.h"
+
+namespace squad {
+
+using engine::GameObject;
+using engine::Json;
+
+namespace {
+
+constexpr double kMaxCoordinate = 100000.0;
+constexpr double kMaxDamage = 1e7;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+Json Point(engine::Vector3 p) { return Json::array({DriveFloat(p.x), DriveFloat(p.y), DriveFloat(p.z)}); }
+
+std::optional<double> Bounded(DriveArgs& args, const char* key, double min, double max) {
+    auto v = args.Number(key);
+    if (!v) return std::nullopt;
+    if (*v < min || *v > max) {
+        args.Problem("key " + Quoted(key) + ": " + std::to_string(*v) + " is outside " + std::to_string(min) + ".." +
+                     std::to_string(max));
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<bool> OptionalBool(DriveArgs& args, const char* key, bool def) {
+    if (!args.Has(key)) return def;
+    return args.Bool(key);
+}
+
+DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
+    GameObject* g = FindDriveTarget(s, args);
+    if (!g) return DriveAnswer::Fail(args.error());
+    auto amount = Bounded(args, "amount", 0, kMaxDamage);
+    if (!amount) return DriveAnswer::Fail(args.error());
+    double distance = 5.0;
+    if (args.Has("distance")) {
+        auto d = Bounded(args, "distance", 0, kMaxCoordinate);
+        if (!d) return DriveAnswer::Fail(args.error());
+        distance = *d;
+    }
+    auto explosion = OptionalBool(args, "explosion", false);
+    auto fromPlayer = OptionalBool(args, "from_player", true);
+    if (!explosion || !fromPlayer) return DriveAnswer::Fail(args.error());
+    const float damage = static_cast<float>(*amount);
+
+    if (auto* player = g->GetComponent<engine::fps::FPSPlayer>()) {
+        if (args.Has("part")) return DriveAnswer::Fail("the player has no body parts; leave out \"part\"");
+        player->ApplyDamage(damage);
+        return SettleDriveAnswer(s, {{"target", g->transform()->Path()}, {"hitPoints", DriveFloat(player->hitPoints)}});
+    }
+    auto* receiver = g->GetComponent<engine::fps::CharacterDamage>();
+    if (!receiver) receiver = g->GetComponentInParent<engine::fps::CharacterDamage>();
+    if (!receiver) return DriveAnswer::Fail("object " + Quoted(g->transform()->Path()) + " is no character");
+    if (receiver->dead) return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " is dead");
+
+    engine::fps::BodyPart* part = nullptr;
+    if (args.Has("part")) {
+        auto name = args.String("part");
+        if (!name) return DriveAnswer::Fail(args.error());
+        for (auto* p : receiver->GetComponentsInChildren<engine::fps::BodyPart>(true))
+            if (p->gameObject()->name() == *name) part = p;
+        if (!part) return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " has no body part " + Quoted(*name));
+    }
+    // The attacker stands `distance` in front of what it hits.
+    const engine::Vector3 hit = part ? part->transform()->position() : receiver->transform()->position();
+    const engine::Vector3 attacker = hit + engine::Vector3{0, 0, static_cast<float>(distance)};
+    const std::string path = receiver->transform()->Path();
+    engine::Ref<engine::fps::CharacterDamage> ref(receiver);
+    if (part)
+        part->ApplyDamage(damage, attacker, *explosion, *fromPlayer);
+    else
+        receiver->ApplyDamage(damage, attacker, *explosion, *fromPlayer);
+    Json fields = {{"target", path}};
+    if (auto* r = ref.get()) {
+        fields["hitPoints"] = DriveFloat(r->hitPoints);
+        fields["dead"] = r->dead;
+    } else {
+        fields["dead"] = true;
+    }
+    return SettleDriveAnswer(s, std::move(fields));
+}
+
+DriveAnswer Move(DriveSession& s, DriveArgs& args) {
+    auto x = Bounded(args, "x", -kMaxCoordinate, kMaxCoordinate);
+    auto y = x ? Bounded(args, "y", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
+    auto z = y ? Bounded(args, "z", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
+    if (!z) return DriveAnswer::Fail(args.error());
+    auto* player = engine::fps::FPSPlayer::Current();
+    if (!player) return DriveAnswer::Fail("no player in the loaded scenes");
+    engine::Vector3 p{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)};
+    player->transform()->setPosition(p);
+    if (auto* walker = player->GetComponent<engine::fps::GroundWalker>()) walker->velocity = {};
+    return SettleDriveAnswer(s, {{"target", player->transform()->Path()}, {"position", Point(player->transform()->position())}});
+}
+
+DriveAnswer HoldOrRelease(DriveSession& s, DriveArgs& args, bool hold) {
+    auto button = args.String("button");
+    if (!button) return DriveAnswer::Fail(args.error());
+    if (button->empty()) return DriveAnswer::Fail("key \"button\": empty button name");
+    if (hold)
+        engine::touch::TouchInput::Press(*button);
+    else
+        engine::touch::TouchInput::Release(*button);
+    return SettleDriveAnswer(s, {{"button", *button}, {"held", engine::touch::TouchInput::GetButton(*button)}});
+}
+
+DriveAnswer Enemies(DriveSession& s, DriveArgs&) {
+    GameObject* manager = GameObject::Find("NPC Manager");
+    auto* registry = manager ? manager->GetComponent<engine::fps::NPCRegistry>() : nullptr;
+    if (!registry) return DriveAnswer::Fail("no enemy registry (\"NPC Manager\") in the loaded scenes");
+    Json list = Json::array();
+    for (const auto& ref : registry->Npcs) {
+        engine::fps::NPCCharacter* npc = ref.get();
+        if (!npc) continue;
+        Json e = {{"name", npc->gameObject()->name()},
+                  {"path", npc->transform()->Path()},
+                  {"faction", npc->factionNum},
+                  {"position", Point(npc->transform()->position())},
+                  {"huntPlayer", npc->huntPlayer},
+                  {"standWatch", npc->standWatch},
+                  {"walkOnPatrol", npc->walkOnPatrol}};
+        if (auto* d = npc->GetComponent<engine::fps::CharacterDamage>()) e["hitPoints"] = DriveFloat(d->hitPoints);
+        list.push_back(std::move(e));
+    }
+    return SettleDriveAnswer(s, {{"count", registry->LiveCount()}, {"enemies", std::move(list)}});
+}
+
+DriveAnswer Clock(DriveSession& s, DriveArgs&) {
+    Json fields = {{"time", DriveFloat(engine::Time::time())},
+                   {"unscaledTime", DriveFloat(engine::Time::unscaledTime())},
+                   {"timeScale", DriveFloat(engine::Time::timeScale())}};
+    if (auto* waves = MyNPCWaveManager::instance->get()) {
+        Json mission = {{"min", DriveFloat(waves->min)}, {"sec", DriveFloat(waves->sec)}, {"running", waves->useTime}};
+        if (waves->gameplayTimeText) mission["text"] = waves->gameplayTimeText->text;
+        fields["missionClock"] = std::move(mission);
+    }
+    return SettleDriveAnswer(s, std::move(fields));
+}
+
+bool Shown(const engine::Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+
+DriveAnswer Mission(DriveSession& s, DriveArgs&) {
+    Json fields = {{"environment", LevelIndex::StoredEnvironment()},
+                   {"level", LevelIndex::Stored()},
+                   {"cash", GameConfiguration::getTotalCash()},
+                   {"isGameFailed", static_cast<bool>(GameConfiguration::isGameFailed)},
+                   {"isGameComplete", static_cast<bool>(GameConfiguration::isGameComplete)},
+                   {"levelCompleteCounter", static_cast<int>(GameStat::levelCompleteCounter)}};
+    if (auto* stat = GameStat::instance->get()) {
+        Json panels = Json::array();
+        const std::pair<const char*, const engine::Ref<GameObject>*> named[] = {
+            {"PausePanel", &stat->PausePanel},     {"CompletePanel", &stat->CompletePanel},
+            {"FailPanel", &stat->FailPanel},       {"FailPanelInifiniteMode", &stat->FailPanelInifiniteMode},
+            {"StatsPanel", &stat->StatsPanel},     {"giftPanel", &stat->giftPanel},
+            {"RateUsPanel", &stat->RateUsPanel},   {"weaponSelectionPanel", &stat->weaponSelectionPanel},
+            {"talentsBar", &stat->talentsBar},     {"talentsBarForPause", &stat->talentsBarForPause},
+            {"LoadingPanel", &stat->LoadingPanel}, {"tryWeaponBtn", &stat->tryWeaponBtn}};
+        for (const auto& [name, ref] : named)
+            if (Shown(*ref)) panels.push_back(name);
+        if (GameObject* objectives = GameObject::Find("ObjectivePanel"); objectives && objectives->activeInHierarchy())
+            panels.push_back("ObjectivePanel");
+        fields["panels"] = std::move(panels);
+        fields["FailDueTo"] = stat->FailDueTo;
+        fields["isPause"] = stat->isPause;
+    }
+    if (auto* waves = MyNPCWaveManager::instance->get()) {
+        fields["totalEnemies_To_Be_Killed"] = waves->totalEnemies_To_Be_Killed;
+        fields["totalEnemies_Spawned"] = waves->totalEnemies_Spawned;
+        fields["killTarget"] = waves->KillTargetOfCurrentLevel();
+        fields["CoinsCollected"] = waves->CoinsCollected;
+        fields["totalcash"] = waves->totalcash;
+    }
+    if (auto* counter = EnemyCounter::instance->get()) {
+        fields["RemainingEnemies"] = counter->RemainingEnemies;
+        fields["HeadSHotCOunter"] = counter->HeadSHotCOunter;
+    }
+    if (auto* player = engine::fps::FPSPlayer::Current()) {
+        fields["playerHitPoints"] = DriveFloat(player->hitPoints);
+        fields["playerPosition"] = Point(player->transform()->position());
+    }
+    return SettleDriveAnswer(s, std::move(fields));
+}
+
+}  // namespace
+
+void AddMissionDriveCommands(DriveRegistry& r) {
+    r.Add({"damage", {"target", "amount", "part", "distance", "explosion", "from_player"}, true,
+           "{\"cmd\":\"damage\",\"target\":NAME|PATH,\"amount\":X[,\"part\":NAME,\"distance\":X,\"explosion\":false,"
+           "\"from_player\":true]} hits a character or the player",
+           Damage});
+    r.Add({"move", {"x", "y", "z"}, true, "{\"cmd\":\"move\",\"x\":X,\"y\":Y,\"z\":Z} puts the player there", Move});
+    r.Add({"hold", {"button"}, true, "{\"cmd\":\"hold\",\"button\":NAME} holds a touch-input button",
+           [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, true); }});
+    r.Add({"release", {"button"}, true, "{\"cmd\":\"release\",\"button\":NAME} releases a touch-input button",
+           [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, false); }});
+    r.Add({"enemies", {}, true, "{\"cmd\":\"enemies\"} lists the registry of live enemies", Enemies});
+    r.Add({"clock", {}, true, "{\"cmd\":\"clock\"} reads the game clock and the mission clock", Clock});
+    r.Add({"mission", {}, true, "{\"cmd\":\"mission\"} reads the mission state: panels shown, FailDueTo, counts",
+           Mission});
+}
+
+}  // namespace squad
