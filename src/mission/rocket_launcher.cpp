@@ -1,0 +1,67 @@
+// Rocket launcher.
+#include "mission/rocket_launcher.h"
+
+#include "platform/anim/anim.h"
+#include "platform/kits/fps/player.h"
+#include "platform/kits/fps/weapons.h"
+#include "platform/kits/touch/touch_input.h"
+
+using engine::Log;
+
+void RocketLauncher::Start() { wfs = nextFireTime; }
+
+void RocketLauncher::OnEnable() {
+    if (AutoFireBtn) AutoFireBtn->SetActive(false);
+    if (engine::fps::FPSPlayer* player = engine::fps::FPSPlayer::Current())
+        if (player->autoFire) player->SetAutoFire(false);
+}
+
+void RocketLauncher::OnDisable() {
+    isFire = false;
+    SetReady(true);
+    if (AutoFireBtn) AutoFireBtn->SetActive(true);
+}
+
+void RocketLauncher::SetReady(bool ready) {
+    if (fireButton) fireButton->setEnabled(ready);
+    if (dummyFireButton) dummyFireButton->SetActive(!ready);
+    if (ready && dustParticleSystem) dustParticleSystem->Stop();
+}
+
+void RocketLauncher::Update() {
+    engine::fps::WeaponBehavior* weapon = rocketLauncherWeaponBehaviour.get();
+    const int ammo = weapon ? weapon->ammo : 0;
+    if (ammo <= 0) {
+        if (fireButton) fireButton->setEnabled(false);
+        if (dummyFireButton) dummyFireButton->SetActive(true);
+        return;
+    }
+    if (engine::touch::TouchInput::GetButtonDown("Fire") && !isFire) Launch();
+}
+
+void RocketLauncher::Launch() {
+    isFire = true;
+    if (fireButton) fireButton->setEnabled(false);
+    if (dummyFireButton) dummyFireButton->SetActive(true);
+    if (dustParticleSystem) dustParticleSystem->Play();
+    if (!missile || !spawnPoint) {
+        Log::Warning("RocketLauncher: no missile template or launch point; nothing is launched");
+    } else {
+        engine::GameObject* m = engine::Instantiate(missile, spawnPoint->position(), spawnPoint->rotation(),
+                                                    spawnPoint.get());
+        if (m) {
+            m->transform()->setLocalPosition(engine::Vector3::zero());
+            m->transform()->setLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+            m->transform()->SetParent(nullptr, true);
+            ++missilesLaunched;
+        }
+    }
+    if (rocketLauncherAnim) rocketLauncherAnim->SetTrigger("Reload");
+    StartCoroutine(ReloadWait());
+}
+
+engine::Routine RocketLauncher::ReloadWait() {
+    co_await engine::WaitForSeconds(wfs);
+    isFire = false;
+    SetReady(true);
+}
