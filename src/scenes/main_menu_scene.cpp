@@ -245,6 +245,9 @@ void BuildMainMenuScene() {
     menu->LevelSelectionPanel = levelPanel;
     menu->ItemSelectionPanel = shopPanel;
     menu->gunSelectionPanel = shopPanel;
+    // Closed until the player starts (or a mission's Next brings the menu back on it); the
+    // controller hides the shop itself when it wakes.
+    levelPanel->SetActive(false);
 
     // The mode choice sits over the level selection, so every start asks story or infinite.
     GameObject* modePanel = AddPanel("ModePanel", levelPanel->transform(), false, {500, 300});

@@ -57,6 +57,7 @@ TEST_F(MainMenuScene, PrivacyNoticeShowsOnTheFirstVisitOnly) {
 TEST_F(MainMenuScene, BackKeyOnEachPanel) {
     Boot();
     ASSERT_TRUE(Shown(menu->MainMenuPanel));
+    EXPECT_FALSE(Shown(menu->LevelSelectionPanel));
     EXPECT_FALSE(Shown(menu->ItemSelectionPanel));
 
     // Start: the mode panel over the level selection; story goes on to the levels.
