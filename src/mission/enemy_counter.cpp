@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "mission/custom_character_controller.h"
 #include "mission/game_stat.h"
 #include "mission/kit_hooks.h"
 #include "mission/level_index.h"
@@ -98,9 +99,11 @@ void EnemyCounter::CheckPickUpGunsDetails() {
         if (weapon.bulletsLeft != 0 || weapon.ammo != 0) return;
         weapon.haveWeapon = false;
         weapon.cycleSelect = false;
-        // Player controller: this is the controller's weapon switch (scope overlay, weapon
-        // panel, click sound, cross-hair) once it exists; until then the holder selects.
-        if (auto* holder = weapon.GetComponentInParent<engine::fps::PlayerWeapons>())
+        // Without a player controller in the scene the holder still switches, so the empty
+        // weapon is never left in hand.
+        if (auto* controller = CustomCharacterController::instance->get())
+            controller->SwitchUnlockedWeapons(weaponNumber);
+        else if (auto* holder = weapon.GetComponentInParent<engine::fps::PlayerWeapons>())
             holder->SelectWeapon(weaponNumber);
         else
             Log::Warning("EnemyCounter: the picked-up weapon has no weapon holder to switch on");
