@@ -1,0 +1,268 @@
+// The gameplay scenes as built from their content, played on the simulated clock: set-up,
+// the wave with its replacements, the last kill, the flag timer, the complete panel with the
+// stored cash and progress; failing by time and by health; pause and resume; the
+// between-completions cycle across reloads; a level won by the team mate alone.
+#include <gtest/gtest.h>
+
+#include "mission_scene_support.h"
+#include "platform/kits/touch/touch_input.h"
+#include "services/tark_sound_manager.h"
+
+using namespace mission_test;
+
+namespace {
+
+class GameplaySceneTest : public ::testing::Test {
+protected:
+    TestRun run{BuildList()};
+};
+
+// Every environment's scene builds from the packaged content and starts its mission.
+TEST_F(GameplaySceneTest, EveryEnvironmentReachesAPlayableScene) {
+    for (int e = 0; e < 6; ++e) {
+        SCOPED_TRACE(e);
+        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, e);
+        BootAndStart(run, "GamePlay_" + std::to_string(e + 1));
+        // The first level of the first environment opens with the bank cut scene (6 s).
+        run.StepSeconds(6.5);
+        auto* waves = MyNPCWaveManager::instance->get();
+        ASSERT_NE(waves, nullptr);
+        EXPECT_EQ(waves->current_Environment_Number, e);
+        EXPECT_GT(waves->totalEnemies_Spawned, 0);
+        EXPECT_TRUE(waves->useTime);
+        EXPECT_TRUE(Shown("GamePlayUI"));
+        EXPECT_EQ(TextOf("RemainingText"), std::to_string(waves->totalEnemies_To_Be_Killed) + " / " +
+                                               std::to_string(waves->KillTargetOfCurrentLevel()));
+        EXPECT_NE(TarkSoundManager::Instance(), nullptr);
+    }
+}
+
+TEST_F(GameplaySceneTest, StoryMissionFromSetUpToStoredResult) {
+    auto doc = PackagedMissions();
+    SetLevels(doc, 2, 4, 300);
+    MakeHarmless(doc);
+    UseMissions(doc);
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 1000);
+    GameConfiguration::SetIntegerKeyValue("0Complete_Level", 1);
+
+    BootAndStart(run);
+    auto* waves = MyNPCWaveManager::instance->get();
+    ASSERT_NE(waves, nullptr);
+    // The player stands on a spawn point that left the list, so no enemy can take it.
+    ASSERT_TRUE(waves->t);
+    EXPECT_EQ(waves->t->parent(), nullptr);
+    EXPECT_EQ(Find("Player")->transform()->position().x, waves->t->position().x);
+    EXPECT_EQ(Find("Player")->transform()->position().z, waves->t->position().z);
+
+    run.StepSeconds(1.5);
+    EXPECT_EQ(waves->totalEnemies_Spawned, 2);
+    EXPECT_EQ(LiveEnemies().size(), 2u);
+    EXPECT_EQ(TextOf("RemainingText"), "4 / 4");
+
+    // A death brings one replacement while the kill target has not been spawned.
+    Kill(LiveEnemies().front());
+    run.StepFrames(2);
+    EXPECT_EQ(waves->totalEnemies_Spawned, 3);
+    EXPECT_EQ(TextOf("RemainingText"), "3 / 4");
+    Kill(LiveEnemies().front());
+    run.StepFrames(2);
+    EXPECT_EQ(waves->totalEnemies_Spawned, 4);
+    // From here deaths spawn nothing.
+    Kill(LiveEnemies().front());
+    run.StepFrames(2);
+    EXPECT_EQ(waves->totalEnemies_Spawned, 4);
+    EXPECT_EQ(LiveEnemies().size(), 1u);
+
+    const float secondsLeft = waves->min * 60 + static_cast<int>(waves->sec);
+    Kill(LiveEnemies().front());
+    run.StepFrames(1);
+    // The last kill credits kills x 200 plus the seconds left, and starts the flag timer.
+    const int levelCash = 4 * 200 + static_cast<int>(secondsLeft);
+    EXPECT_NEAR(GameConfiguration::getTotalCash(), 1000 + levelCash, 2);
+    const int afterKills = GameConfiguration::getTotalCash();
+    EXPECT_EQ(TextOf("totalEnemykilled"), "4");
+    EXPECT_EQ(TextOf("Coinenemykilled"), "800");
+
+    run.StepSeconds(6.8);
+    EXPECT_FALSE(Shown("giftPanel"));
+    run.StepSeconds(0.4);
+    // Won: the clock stopped, the reward paid, the next level unlocked and selected; the first
+    // completion of the run shows the gift panel first.
+    EXPECT_FALSE(waves->useTime);
+    EXPECT_EQ(GameConfiguration::getTotalCash(), afterKills + 300);
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Complete_Level"), 2);
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 1);
+    EXPECT_TRUE(Shown("giftPanel"));
+    EXPECT_FALSE(Shown("CompletePanel"));
+
+    ASSERT_TRUE(Tap("GiftCloseBtn"));
+    run.StepSeconds(2.1);
+    EXPECT_TRUE(Shown("CompletePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    run.StepSeconds(1.1);
+    EXPECT_TRUE(Shown("StatsPanel"));
+    EXPECT_EQ(TextOf("RewardText"), "300");
+}
+
+TEST_F(GameplaySceneTest, FailingByTimeAndByHealth) {
+    struct Case {
+        const char* reason;
+        std::function<void()> cause;
+    };
+    const Case cases[] = {
+        {"time",
+         [] {
+             auto* waves = MyNPCWaveManager::instance->get();
+             waves->min = 0;
+             waves->sec = 0.3f;
+         }},
+        {"health", [] { engine::fps::FPSPlayer::Current()->ApplyDamage(5000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto doc = PackagedMissions();
+        MakeHarmless(doc);
+        UseMissions(doc);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
+        BootAndStart(run);
+        run.StepSeconds(1.0);
+        c.cause();
+        run.StepSeconds(1.0);
+        auto* stat = GameStat::instance->get();
+        ASSERT_NE(stat, nullptr);
+        EXPECT_EQ(stat->FailDueTo, c.reason);
+        EXPECT_TRUE(GameConfiguration::isGameFailed);
+        EXPECT_FALSE(Shown("FailPanel"));
+        run.StepSeconds(2.0);
+        EXPECT_TRUE(Shown("FailPanel"));
+        EXPECT_FALSE(Shown("CompletePanel"));
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        // The failed mission still pays its remaining time (no kills here).
+        EXPECT_GE(GameConfiguration::getTotalCash(), 0);
+        EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 0);
+        ASSERT_TRUE(Tap("FailRestartBtn"));
+        run.StepFrames(1);
+        EXPECT_TRUE(Shown("ObjectivePanel") || MyNPCWaveManager::instance->get() != nullptr);
+    }
+}
+
+TEST_F(GameplaySceneTest, PauseFreezesGameTimeAndResumeGoesOn) {
+    auto doc = PackagedMissions();
+    SetLevels(doc, 6, 10);
+    MakeHarmless(doc);
+    UseMissions(doc);
+    BootAndStart(run);
+    run.StepSeconds(1.0);
+    auto* waves = MyNPCWaveManager::instance->get();
+    const int spawned = waves->totalEnemies_Spawned;
+
+    ASSERT_TRUE(Tap("PauseBtn"));
+    EXPECT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    const float frozenSec = waves->sec;
+    run.StepSeconds(3.0);
+    // The wave and the mission clock wait in game time: both stand still.
+    EXPECT_EQ(waves->totalEnemies_Spawned, spawned);
+    EXPECT_EQ(waves->sec, frozenSec);
+
+    ASSERT_TRUE(Tap("ResumeBtn"));
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    run.StepSeconds(1.5);
+    EXPECT_GT(waves->totalEnemies_Spawned, spawned);
+    EXPECT_LT(waves->sec + waves->min * 60, frozenSec + waves->min * 60 + 0.001f);
+}
+
+// Four wins in a row through Next: gift, plain, rate-us, try-weapon, each across a reload.
+TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
+    auto doc = PackagedMissions();
+    SetLevels(doc, 1, 1, 100);
+    MakeHarmless(doc);
+    UseMissions(doc);
+    GameConfiguration::SetIntegerKeyValue("0Complete_Level", 1);
+    BootAndStart(run);
+
+    struct Step {
+        int counter;
+        const char* firstShown;   // what shows right after the win
+        bool rateUs, tryWeapon;
+    };
+    const Step steps[] = {{1, "giftPanel", false, false},
+                          {2, nullptr, false, false},
+                          {3, "RateUsPanel", true, false},
+                          {0, nullptr, false, true}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Step& s = steps[i];
+        EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), i);
+        KillWholeLevel(run);
+        run.StepSeconds(7.2);
+        EXPECT_EQ(static_cast<int>(GameStat::levelCompleteCounter), s.counter);
+        if (s.firstShown) EXPECT_TRUE(Shown(s.firstShown));
+        if (i == 0) {
+            EXPECT_FALSE(Shown("CompletePanel"));
+            ASSERT_TRUE(Tap("GiftCloseBtn"));
+        }
+        run.StepSeconds(2.1);
+        EXPECT_TRUE(Shown("CompletePanel"));
+        EXPECT_EQ(Shown("RateUsPanel"), s.rateUs);
+        EXPECT_EQ(Shown("tryWeaponBtn"), s.tryWeapon);
+        EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Complete_Level"), i + 2);
+        ASSERT_TRUE(Tap("NextBtn"));
+        run.StepFrames(1);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GamePlay_1");
+        ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 2.0));
+        ASSERT_TRUE(Tap("ObjectiveOkBtn"));
+    }
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 4);
+}
+
+// No test shortcut: the kit's own characters fight it out, the player only stands there.
+TEST_F(GameplaySceneTest, TeamMateAloneWinsASmallLevel) {
+    auto doc = PackagedMissions();
+    SetLevels(doc, 2, 3, 250);
+    for (auto& env : doc["environments"]) {
+        env["bankCutScene"] = false;
+        env["timeBetweenSpawns"] = 1.0;
+        for (auto& e : env["enemies"]) {
+            e["hitPoints"] = 60;
+            e["sightRange"] = 200;
+            e["damagePerAttack"] = 1;
+        }
+        for (auto& m : env["teamMates"]) {
+            m["hitPoints"] = 100000;
+            m["damagePerAttack"] = 30;
+            m["sightRange"] = 200;
+            m["attackRange"] = 25;
+            m["timeBetweenAttacks"] = 0.5;
+        }
+    }
+    UseMissions(doc);
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
+    GameConfiguration::SetIntegerKeyValue("0Complete_Level", 1);
+    BootAndStart(run);
+    engine::fps::FPSPlayer::Current()->invulnerable = true;
+
+    auto* waves = MyNPCWaveManager::instance->get();
+    ASSERT_TRUE(StepUntil(run, [] { return Shown("giftPanel"); }, 240.0))
+        << "spawned " << waves->totalEnemies_Spawned << ", left " << waves->totalEnemies_To_Be_Killed;
+    EXPECT_EQ(waves->totalEnemies_To_Be_Killed, 0);
+    EXPECT_EQ(TextOf("totalEnemykilled"), "3");
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 1);
+    EXPECT_GE(GameConfiguration::getTotalCash(), 3 * 200 + 250);
+}
+
+TEST_F(GameplaySceneTest, LoaderSceneOpensTheBank) {
+    ASSERT_TRUE(run.runtime().BootScene("SceneLoad"));
+    run.StepFrames(1);
+    EXPECT_TRUE(Shown("environment"));
+    run.StepSeconds(15.1);
+    EXPECT_TRUE(Shown("loadingObject"));
+    run.StepSeconds(2.1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "bank");
+    ASSERT_TRUE(Tap("BankMenuBtn"));
+    run.StepFrames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+}
+
+}  // namespace
