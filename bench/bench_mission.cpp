@@ -1,0 +1,104 @@
+// Cost of one simulated second (60 frames) of a story mission in the real gameplay scene
+// "GamePlay_1" with 10, 100 and 1,000 live enemies: the wave manager, the enemy counter, the
+// outcome controller, the HUD, the player and the kit's characters all run. The level is
+// sized so the enemies are all live at once (the initial wave is the whole count) and the
+// player is invulnerable, so the mission neither ends nor thins out while it is measured.
+// Goal: under 1 ms per frame at 100 enemies, growth no faster than linear. The first
+// benchmark also reports the peak resident memory (VmHWM) of the 100-enemy mission.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "mission/my_npc_wave_manager.h"
+#include "mission/on_objectives.h"
+#include "platform/engine.h"
+#include "platform/json/json.h"
+#include "platform/kits/fps/fps.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/resources/resources.h"
+#include "scenes/build_list.h"
+#include "scenes/content/mission_content.h"
+#include "state/game_configuration.h"
+
+namespace {
+
+using namespace engine;
+
+double VmHWMKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+struct Mission {
+    std::unique_ptr<Runtime> rt;
+
+    explicit Mission(int enemies) {
+        RuntimeOptions options;
+        options.buildList = BuildList();
+        rt = std::make_unique<Runtime>(std::move(options));
+        PlayerPrefs::SetStore(std::make_shared<MemoryPrefsStore>());
+        Json doc = *ParseJson(*Resources::LoadText(kMissionsFile)).value;
+        for (auto& env : doc["environments"]) {
+            env["bankCutScene"] = false;
+            // The whole count comes in the first second, one enemy per frame.
+            env["timeBetweenSpawns"] = 0.01;
+            for (auto& level : env["levels"]) {
+                level["wave"] = enemies;
+                level["killTarget"] = enemies;
+            }
+            // Team mates that do not thin the enemies out while the frames are timed.
+            for (auto& m : env["teamMates"]) m["damagePerAttack"] = 0;
+        }
+        Resources::Register(kMissionsFile, doc.dump());
+        GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, "No");
+        rt->BootScene("GamePlay_1");
+        rt->StepFrames(1);
+        if (auto* p = fps::FPSPlayer::Current()) p->invulnerable = true;
+        rt->StepSeconds(0.6);   // the objectives panel shows and freezes the game
+        if (auto* o = FindObjectOfType<OnObjectives>()) o->OkButtonWork();
+        auto* waves = MyNPCWaveManager::instance->get();
+        for (int i = 0; i < 20000 && waves && waves->totalEnemies_Spawned < enemies; ++i) rt->Step();
+    }
+    ~Mission() { rt.reset(); }
+
+    int Live() const {
+        auto* m = GameObject::Find("NPC Manager");
+        auto* r = m ? m->GetComponent<fps::NPCRegistry>() : nullptr;
+        return r ? r->LiveCount() : 0;
+    }
+};
+
+void Measure(benchmark::State& state, Mission& mission) {
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        mission.rt->StepFrames(60);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["live_enemies"] = mission.Live();
+    state.counters["us_per_frame"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * 60.0);
+}
+
+// Registered first, so the peak it reports is that of this mission (and nothing larger ran before).
+void BM_MissionMemory100(benchmark::State& state) {
+    Mission mission(100);
+    Measure(state, mission);
+    state.counters["VmHWM_MiB"] = VmHWMKiB() / 1024.0;
+}
+BENCHMARK(BM_MissionMemory100)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_MissionOneSecond(benchmark::State& state) {
+    Mission mission(static_cast<int>(state.range(0)));
+    Measure(state, mission);
+}
+BENCHMARK(BM_MissionOneSecond)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
