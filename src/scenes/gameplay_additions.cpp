@@ -1,8 +1,7 @@
-// The gameplay scene's additions: the infinite mode, flags, doors, the infinite-mode fail
-// panel and the player's mission buttons.
+// The gameplay scene's additions: the infinite mode, flags, doors and the infinite-mode
+// fail panel's figures.
 #include "scenes/gameplay_additions.h"
 
-#include "frontend/game_play_weapon_selection.h"
 #include "mission/automate_level_manager.h"
 #include "mission/custom_character_controller.h"
 #include "mission/decrease_enemy_counter.h"
@@ -16,7 +15,6 @@
 #include "platform/physics/physics.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/widgets.h"
-#include "scenes/panels/menu_panels.h"
 
 using namespace engine;
 
@@ -208,7 +206,7 @@ AutomateLevelManager* AddInfiniteMode(const GameplayParts& parts, const Infinite
         spawner->gernadeLeftText = counter->gernadeLeftText;
     }
     AddFlags(parts, content.flags);
-    if (!parts.outcome || !parts.outcome->FailPanelInifiniteMode) AddInfiniteFailPanel(parts);
+    AddInfiniteFailPanel(parts);
     return spawner;
 }
 
@@ -252,66 +250,33 @@ std::vector<GameObject*> AddDoors(const std::vector<DoorDef>& doors) {
 
 GameObject* AddInfiniteFailPanel(const GameplayParts& parts) {
     WakeScope wiring;
-    GameObject* panel = Widget("FailPanelInifiniteMode", HudParent(parts), {0, 0}, {800, 480});
-    panel->AddComponent<Image>(Sprite("fail_panel"));
+    GameObject* panel = parts.outcome ? parts.outcome->FailPanelInifiniteMode.get() : nullptr;
+    const bool made = panel == nullptr;
+    if (made) {
+        panel = Widget("FailPanelInifiniteMode", HudParent(parts), {0, 0}, {800, 480});
+        panel->AddComponent<Image>(Sprite("fail_panel"));
+        auto* restart = AddButton("InfiniteRestartBtn", panel->transform(), {80, -180}, "btn_restart");
+        restart->onClick.AddListener([] {
+            if (auto* outcome = GameStat::instance->get()) outcome->Restart();
+        });
+        auto* home = AddButton("InfiniteHomeBtn", panel->transform(), {-80, -180}, "btn_home");
+        home->onClick.AddListener([] {
+            if (auto* outcome = GameStat::instance->get()) outcome->Home();
+        });
+        panel->SetActive(false);
+        if (parts.outcome) parts.outcome->FailPanelInifiniteMode = panel;
+    }
+    if (panel->GetComponent<FailPanelInfinitMode>()) return panel;
     auto* figures = panel->AddComponent<FailPanelInfinitMode>();
-    AddText("Title", panel->transform(), {0, 180}, "Mission Failed");
-    AddText("EnemyKillsLabel", panel->transform(), {-200, 60}, "Enemies Killed");
-    AddText("FlagsCapturedLabel", panel->transform(), {-200, -20}, "Flags Captured");
-    AddText("PreviousLabel", panel->transform(), {50, 120}, "Best");
-    AddText("CurrentLabel", panel->transform(), {200, 120}, "This Run");
-    figures->previousEnemyKillsText = AddText("previousEnemyKillsText", panel->transform(), {50, 60});
-    figures->currentEnemyKillsText = AddText("currentEnemyKillsText", panel->transform(), {200, 60});
-    figures->previousFlagsCapturedText = AddText("previousFlagsCapturedText", panel->transform(), {50, -20});
-    figures->currentFlagsCapturedText = AddText("currentFlagsCapturedText", panel->transform(), {200, -20});
-
-    auto restart = AddButton("RestartBtn", panel->transform(), {-120, -160}, "btn_restart");
-    restart->onClick.AddListener([] {
-        if (auto* outcome = GameStat::instance->get()) outcome->Restart();
-    });
-    auto home = AddButton("HomeBtn", panel->transform(), {120, -160}, "btn_home");
-    home->onClick.AddListener([] {
-        if (auto* outcome = GameStat::instance->get()) outcome->Home();
-    });
-    panel->SetActive(false);
-    if (parts.outcome) parts.outcome->FailPanelInifiniteMode = panel;
+    Transform* t = panel->transform();
+    AddText("InfiniteFailText", t, {0, 200}, "MISSION FAILED");
+    AddText("EnemyKillsLabel", t, {-200, 60}, "Enemies Killed");
+    AddText("FlagsCapturedLabel", t, {-200, -20}, "Flags Captured");
+    AddText("PreviousLabel", t, {50, 120}, "Best");
+    AddText("CurrentLabel", t, {200, 120}, "This Run");
+    figures->previousEnemyKillsText = AddText("previousEnemyKillsText", t, {50, 60});
+    figures->currentEnemyKillsText = AddText("currentEnemyKillsText", t, {200, 60});
+    figures->previousFlagsCapturedText = AddText("previousFlagsCapturedText", t, {50, -20});
+    figures->currentFlagsCapturedText = AddText("currentFlagsCapturedText", t, {200, -20});
     return panel;
-}
-
-void AddPlayerButtons(const GameplayParts& parts) {
-    WakeScope wiring;
-    Transform* hud = HudParent(parts);
-
-    Button* medikit = AddButton("medicKitUIAnimator", hud, {-500, -200}, "btn_medikit");
-    auto* medikitAnimator = medikit->gameObject()->AddComponent<Animator>();
-    medikitAnimator->setEnabled(false);
-    Text* medikitCount = AddText("medicKitText", medikit->transform(), {40, -40});
-    medikit->onClick.AddListener([] {
-        if (auto* controller = CustomCharacterController::instance->get()) controller->RefillPlayerHealth();
-    });
-    if (parts.controller) {
-        parts.controller->medicKitUIAnimator = medikitAnimator;
-        parts.controller->medicKitText = medikitCount;
-    }
-    if (parts.counter) {
-        parts.counter->medicKitUIAnimator = medikitAnimator;
-        parts.counter->medicKitImage = medikit->GetComponent<Image>();
-    }
-
-    Button* autoFire = AddButton("AutoFireBtn", hud, {-500, -60}, "autofire_off");
-    autoFire->onClick.AddListener([] {
-        if (auto* outcome = GameStat::instance->get()) outcome->CheckAutoShoot();
-    });
-    if (parts.rig.player) parts.rig.player->autoFireButtonImage = autoFire->GetComponent<Image>();
-
-    Button* panelButton = AddButton("WeaponPanelBtn", hud, {500, 300}, "btn_weapons");
-    panelButton->onClick.AddListener([] {
-        if (auto* outcome = GameStat::instance->get()) outcome->WeaponSelectionPanel();
-    });
-    GamePlayWeaponSelection* weapons = BuildWeaponSelectionPanel(hud, [](int weaponNumber) {
-        if (auto* controller = CustomCharacterController::instance->get())
-            controller->SwitchUnlockedWeapons(weaponNumber);
-    });
-    weapons->gameObject()->SetActive(false);
-    if (parts.outcome) parts.outcome->weaponSelectionPanel = weapons->gameObject();
 }

@@ -1,8 +1,7 @@
 // The gameplay scene's additions beyond the story mission's spine: the infinite mode's
 // spawner with its content, capture flags with their triggers and minimap items, doors, the
-// infinite-mode fail panel, and the player's mission buttons (medikit, auto-fire, the
-// in-mission weapon panel). The gameplay builder calls these on the objects it has already
-// made; each function only adds.
+// infinite-mode fail panel's figures. The gameplay builder calls these on the objects it
+// has already made; each function only adds.
 //
 // The infinite mode is played in the same gameplay scene as the story ("GamePlay_1"): when
 // the stored "InfiniteMode" is "Yes" the builder calls AddInfiniteMode instead of setting up
@@ -74,7 +73,7 @@ engine::Template CountedEnemyTemplate(engine::fps::CharacterDef def);
 
 // The infinite mode: start points, enemy spawn points, the enemy kinds, the spawner
 // "AutomateLevelManager", the counter's kill count from 0 (no story flag timer), the flags,
-// and the infinite-mode fail panel when the outcome controller has none yet.
+// and the infinite-mode fail panel's figures.
 AutomateLevelManager* AddInfiniteMode(const GameplayParts& parts, const InfiniteContent& content);
 
 // Capture flags (tag "Flag", trigger sphere, minimap item with icon and circle area) under
@@ -84,10 +83,6 @@ std::vector<engine::GameObject*> AddFlags(const GameplayParts& parts, const std:
 // Doors (tag "Door", solid box, an animator that is enabled when the player touches it).
 std::vector<engine::GameObject*> AddDoors(const std::vector<DoorDef>& doors);
 
-// "FailPanelInifiniteMode" with its four figures and labels, hidden, on the outcome controller.
+// The infinite-mode fail panel's four figures and labels, on the outcome controller's
+// "FailPanelInifiniteMode" (made, hidden, with Restart and Home, when it has none yet).
 engine::GameObject* AddInfiniteFailPanel(const GameplayParts& parts);
-
-// The medikit button "medicKitUIAnimator" (count in "medicKitText"), the auto-fire button
-// "AutoFireBtn", the weapon panel button "WeaponPanelBtn" and the in-mission weapon panel
-// "GamePlayWeaponSelection" (hidden; its buttons switch through the player controller).
-void AddPlayerButtons(const GameplayParts& parts);

@@ -19,9 +19,11 @@
 #include "platform/kits/fps/fps.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
+#include "scenes/gameplay_additions.h"
 #include "scenes/panels/menu_panels.h"
 #include "scenes/splash_scene.h"
 #include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
 #include "wallet/gift_panel.h"
 
 using namespace engine;
@@ -461,6 +463,14 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
                             &waves->totalEnemykilled, &waves->NoofCollectcoinpack, &waves->Coincollected,
                             &waves->Coinheadshot,   &waves->Cointime,      &waves->Coinenemykilled};
     for (std::size_t i = 0; i < figures.size(); ++i) *targets[i] = figures[i].text;
+
+    // The infinite mode is played in this scene too: its spawner replaces the wave manager,
+    // which stays off, so the environment that manager would switch on is switched on here.
+    if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes") {
+        wavesObject->SetActive(false);
+        world.environment->SetActive(true);
+        AddInfiniteMode(GameplayParts{rig, canvas, stat, counter, controller}, LoadInfiniteContent());
+    }
 
     // ---- cut scene and objectives ----
     GameObject* cutObject = GameObject::Create("CutSceneScript");
