@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay.h"
 #include "app/drive.h"
 #include "platform/settings/settings.h"
 
@@ -48,6 +49,17 @@ int RunCli(int argc, char** argv) {
     std::string script;
     drive->add_option("--script", script, "read commands from this file instead of standard input");
     auto* autoplay = app.add_subcommand("autoplay", "a bot that plays through the menus and missions");
+    AutoplayOptions autoplayOptions;
+    std::string autoplaySeed, autoplayStore = "memory";
+    bool autoplayJson = false;
+    autoplay->add_option("--missions", autoplayOptions.missions, "stop after this many missions")
+        ->check(CLI::Range(1, 1000000));
+    autoplay->add_option("--minutes", autoplayOptions.minutes, "stop after this many minutes of game time")
+        ->check(CLI::Range(0.001, 1.0e6));
+    autoplay->add_option("--seed", autoplaySeed, "seed of the engine-wide random source (setting seed)");
+    autoplay->add_option("--store", autoplayStore, "preference store: memory (default) or disk (the data folder)")
+        ->check(CLI::IsMember({"memory", "disk"}));
+    autoplay->add_flag("--json", autoplayJson, "print the summary as one JSON object");
     auto* play = app.add_subcommand("play", "the desktop game in a window");
 
     try {
@@ -69,6 +81,7 @@ int RunCli(int argc, char** argv) {
     if (!seed.empty()) source.overrides.push_back("seed=" + seed);
     if (logEcho) source.overrides.push_back("logEcho=true");
     if (!logLevel.empty()) source.overrides.push_back("logLevel=" + logLevel);
+    if (!autoplaySeed.empty()) source.overrides.push_back("seed=" + autoplaySeed);
 
     auto loaded = engine::LoadSettings(source.file, source.overrides);
     if (!loaded.ok()) {
@@ -89,7 +102,17 @@ int RunCli(int argc, char** argv) {
         }
         return RunDrive(in, std::cout, options);
     }
-    if (*autoplay) return LaterSubcommand("autoplay", "the autoplay bot");
+    if (*autoplay) {
+        // Without a limit the bot plays a short session rather than for ever.
+        if (autoplayOptions.missions == 0 && autoplayOptions.minutes == 0) autoplayOptions.missions = 10;
+        autoplayOptions.diskStore = autoplayStore == "disk";
+        autoplayOptions.settings = *loaded.settings;
+        AutoplaySummary summary = RunAutoplay(autoplayOptions, &std::cerr);
+        if (autoplayJson) std::cout << AnswerLine(AutoplaySummaryJson(summary)) << '\n';
+        else std::cout << AutoplaySummaryText(summary);
+        std::cout.flush();
+        return summary.ok() ? 0 : 1;
+    }
     if (*play) return LaterSubcommand("play", "the desktop window");
     return kRefused;
 }

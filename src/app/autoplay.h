@@ -1,0 +1,69 @@
+// `squad autoplay`: a bot that plays the game as a person would, on the simulated clock.
+//
+// It boots the splash scene and from then on only looks at the scene (which panels show,
+// what the labels read, where the enemies stand) and acts through the two paths a person
+// has: taps on buttons that are active and interactable (engine Button::Click) and the
+// touch-input kit (look pad, movement stick, "Fire"). It passes the splash and the privacy
+// notice, takes story mode, the newest open level of the furthest open environment, the best
+// weapon it owns or can buy, plays the mission and goes on with Next, Restart or Home.
+//
+// A run is deterministic: the same seed and options give the same summary, wall-clock
+// figures aside (they sit apart, under "wall" in the JSON form).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/json/json.h"
+#include "platform/settings/settings.h"
+
+namespace squad {
+
+struct AutoplayOptions {
+    int missions = 0;        // stop after this many mission results (0: no count limit)
+    double minutes = 0;      // stop after this much simulated time (0: no time limit)
+    bool diskStore = false;  // the preference store in the settings' data folder
+    engine::Settings settings;
+    std::vector<engine::SceneEntry> buildList;  // empty: the game's build list
+    // With no result for this long (simulated), the bot gives up and says where it stood.
+    double stuckMinutes = 20;
+};
+
+struct AutoplayMission {
+    int environment = 0;  // 0-based, as stored
+    int level = 0;        // 0-based, as stored
+    bool won = false;
+    std::string reason;   // for a loss: "time" or "health"
+    double seconds = 0;   // simulated seconds from the objectives' OK to the result panel
+};
+
+struct AutoplaySummary {
+    std::int64_t seed = 0;
+    std::vector<AutoplayMission> missions;
+    int won = 0, lost = 0;
+    int cash = 0;
+    std::array<int, 6> levelsUnlocked{};  // stored eComplete_Level per environment
+    int weapon = 0;                       // stored "Selected_Gun" at the end
+    std::int64_t frames = 0;
+    double simulatedSeconds = 0;
+    std::string stopped;  // "missions", "minutes", "stuck" or "error"
+    std::string error;    // what went wrong when stopped is "stuck" or "error"
+    // Wall-clock figures: the only ones that differ between two runs of the same seed.
+    double wallSeconds = 0;
+    double microsecondsPerFrame = 0;
+    double speed = 0;  // simulated seconds per wall second
+
+    bool ok() const { return stopped == "missions" || stopped == "minutes"; }
+};
+
+// Plays until a limit is reached. `progress` (may be null) gets one line per mission.
+AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progress);
+
+std::string AutoplaySummaryText(const AutoplaySummary& summary);
+engine::Json AutoplaySummaryJson(const AutoplaySummary& summary);
+
+}  // namespace squad
