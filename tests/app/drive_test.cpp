@@ -288,7 +288,8 @@ TEST(Cli, RefusesBadSettingsAndLaterSubcommands) {
         {{"drive", "--script", "/nonexistent/script.txt"}, "cannot read the script file"},
         {{"drive", "--bogus"}, "--bogus"},
         {{}, "subcommand"},
-        {{"autoplay"}, "later version"},
+        {{"autoplay", "--missions", "0"}, "--missions"},
+        {{"autoplay", "--store", "cloud"}, "--store"},
         {{"play"}, "later version"},
     };
     for (const auto& c : cases) {
