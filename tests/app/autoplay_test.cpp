@@ -1,0 +1,92 @@
+// `squad autoplay`: the bot plays missions to the same summary for the same seed, keeps its
+// progress in the disk store across runs, and gives up with a clear word when stuck.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/autoplay.h"
+#include "run_squad.h"
+#include "scenes/test_scene.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Summary(const squadtest::SquadRun& run) {
+    auto j = json::parse(run.out, nullptr, false);
+    return j.is_discarded() ? json(run.out) : j;
+}
+
+TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
+    const std::vector<std::string> args = {"autoplay", "--missions", "20", "--seed", "5", "--json"};
+    auto first = squadtest::RunSquad(args);
+    auto second = squadtest::RunSquad(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
+    json a = Summary(first), b = Summary(second);
+    ASSERT_TRUE(a.is_object()) << first.out;
+    ASSERT_TRUE(a.contains("wall"));
+    EXPECT_GT(a["wall"]["speed"].get<double>(), 0.0);
+    a.erase("wall");
+    b.erase("wall");
+    EXPECT_EQ(a, b);
+
+    EXPECT_EQ(a["missions"], 20);
+    EXPECT_EQ(a["stopped"], "missions");
+    EXPECT_EQ(a["won"].get<int>() + a["lost"].get<int>(), 20);
+    EXPECT_GT(a["won"].get<int>(), 0);
+    EXPECT_GT(a["cash"].get<int>(), 0);
+    EXPECT_GT(a["levelsUnlocked"][0].get<int>(), 1);
+    // The first mission is the first level, taken from the menu.
+    EXPECT_EQ(a["results"][0]["environment"], 1);
+    EXPECT_EQ(a["results"][0]["level"], 1);
+    // One progress line per mission on standard error.
+    std::size_t lines = 0;
+    for (std::size_t p = first.err.find("autoplay: mission "); p != std::string::npos;
+         p = first.err.find("autoplay: mission ", p + 1))
+        ++lines;
+    EXPECT_EQ(lines, 20u) << first.err;
+
+    // Another seed plays another game.
+    auto other = squadtest::RunSquad({"autoplay", "--missions", "20", "--seed", "6", "--json"});
+    json c = Summary(other);
+    ASSERT_TRUE(c.is_object()) << other.out;
+    c.erase("wall");
+    EXPECT_NE(a["results"], c["results"]);
+}
+
+TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
+    auto dir = std::filesystem::temp_directory_path() / ("squad-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> args = {"--data-dir", dir.string(), "autoplay", "--minutes", "2", "--store", "disk"};
+    auto first = squadtest::RunSquad(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    for (const char* line : {"missions: ", "cash: ", "levels unlocked: 1:", "frames simulated: 7200 (2:00 of game time)",
+                             "stopped: minutes", "wall time: "})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+
+    auto again = squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
+    ASSERT_EQ(again.exitCode, 0) << again.err << again.out;
+    json j = Summary(again);
+    ASSERT_TRUE(j.is_object()) << again.out;
+    // The second run starts where the first left off: not at level 1-1 again.
+    EXPECT_GT(j["results"][0]["level"].get<int>(), 1) << first.out << again.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Autoplay, StuckBotStopsAndSaysWhere) {
+    squad::AutoplayOptions options;
+    options.missions = 1;
+    options.stuckMinutes = 0.05;
+    options.buildList = {{TestScene::kName, BuildTestScene}};
+    auto summary = squad::RunAutoplay(options, nullptr);
+    EXPECT_EQ(summary.stopped, "stuck");
+    EXPECT_FALSE(summary.ok());
+    EXPECT_NE(summary.error.find("scene \"TestScene\""), std::string::npos) << summary.error;
+    EXPECT_GE(summary.frames, 180);
+    EXPECT_LE(summary.frames, 182);
+    EXPECT_NE(squad::AutoplaySummaryText(summary).find("stopped: stuck: no mission result"), std::string::npos);
+}
+
+}  // namespace
