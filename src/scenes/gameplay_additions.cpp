@@ -7,7 +7,12 @@
 #include "mission/decrease_enemy_counter.h"
 #include "mission/enemy_counter.h"
 #include "mission/fail_panel_infinit_mode.h"
+#include "mission/bullets_all_pickup.h"
 #include "mission/game_stat.h"
+#include "mission/missile_add_force.h"
+#include "mission/pickup_coins.h"
+#include "mission/rocket_launcher.h"
+#include "platform/audio/audio.h"
 #include "platform/anim/anim.h"
 #include "platform/json/json.h"
 #include "platform/kits/fps/fps.h"
@@ -90,6 +95,41 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 position, 
 
 Transform* HudParent(const GameplayParts& parts) { return parts.hud ? parts.hud->transform() : nullptr; }
 
+// A descendant of `root` by name, active or not.
+GameObject* Descendant(Transform* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        Transform* c = root->GetChild(i);
+        if (c->gameObject()->name() == name) return c->gameObject();
+        if (GameObject* g = Descendant(c, name)) return g;
+    }
+    return nullptr;
+}
+
+GameObject* TriggerObject(const std::string& name, Transform* parent, Vector3 position, const char* tag, float radius) {
+    GameObject* g = GameObject::Create(name, parent);
+    if (tag) g->setTag(tag);
+    g->transform()->setPosition(position);
+    auto* c = g->AddComponent<SphereCollider>();
+    c->setIsTrigger(true);
+    c->setRadius(radius);
+    return g;
+}
+
+std::vector<PickupDef> Pickups(const Json& doc, const char* key, const std::string& file, int lo, int hi) {
+    std::vector<PickupDef> out;
+    if (!doc.contains(key)) return out;
+    const Json& list = List(doc, key, file, true);
+    std::string entry;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& p = Entry(list, i, key, file, entry);
+        out.push_back({Vec3(p, "position", file, entry), static_cast<int>(Number(p, "amount", file, entry, lo, hi))});
+    }
+    return out;
+}
+
+fps::Clip ClipNamed(const char* name) { return AudioClips::Get(name); }
+
 }  // namespace
 
 InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& file) {
@@ -145,6 +185,60 @@ InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& f
         }
     }
     return out;
+}
+
+LevelObjectsContent ParseLevelObjectsContent(std::string_view text, const std::string& file) {
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed.ok()) Fail(file, "document", parsed.error);
+    const Json& doc = *parsed.value;
+    if (!doc.is_object()) Fail(file, "document", "expected an object");
+    LevelObjectsContent out;
+    out.healthKits = Pickups(doc, "healthKits", file, 1, 1000);
+    out.coins = Pickups(doc, "coins", file, 1, 100000);
+    out.bullets = Pickups(doc, "bullets", file, 1, 10000);
+    std::string entry;
+    if (doc.contains("weaponPickups")) {
+        const Json& list = List(doc, "weaponPickups", file, true);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& w = Entry(list, i, "weaponPickups", file, entry);
+            const int number = static_cast<int>(Number(w, "weaponNumber", file, entry, 1, 17));
+            if (number != 9 && number != 5) Fail(file, entry, "weaponNumber must be 9 or 5");
+            out.weaponPickups.push_back({Vec3(w, "position", file, entry), number});
+        }
+    }
+    if (doc.contains("doors")) {
+        const Json& list = List(doc, "doors", file, true);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& d = Entry(list, i, "doors", file, entry);
+            out.doors.push_back({Vec3(d, "position", file, entry), Vec3(d, "size", file, entry)});
+        }
+    }
+    if (doc.contains("flags")) {
+        const Json& list = List(doc, "flags", file, true);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& f = Entry(list, i, "flags", file, entry);
+            out.flags.push_back({Vec3(f, "position", file, entry), OptionalNumber(f, "radius", file, entry, 0.1, 100, 2.0f)});
+        }
+    }
+    if (doc.contains("rocketLauncher")) {
+        const Json& r = doc["rocketLauncher"];
+        if (!r.is_object()) Fail(file, "rocketLauncher", "expected an object");
+        RocketLauncherDef& d = out.rocketLauncher;
+        out.withRocketLauncher = true;
+        d.weaponNumber = static_cast<int>(Number(r, "weaponNumber", file, "rocketLauncher", 1, 17));
+        d.nextFireTime = static_cast<float>(Number(r, "nextFireTime", file, "rocketLauncher", 0.1, 60));
+        d.missileVelocity = OptionalNumber(r, "missileVelocity", file, "rocketLauncher", 1, 100000, d.missileVelocity);
+        d.blastRadius = OptionalNumber(r, "blastRadius", file, "rocketLauncher", 0.1, 100, d.blastRadius);
+        d.blastDamage = OptionalNumber(r, "blastDamage", file, "rocketLauncher", 0, 100000, d.blastDamage);
+    }
+    return out;
+}
+
+LevelObjectsContent LoadLevelObjectsContent() {
+    const std::string file = std::string(kLevelObjectsContentName) + ".json";
+    auto text = Resources::LoadText(kLevelObjectsContentName);
+    if (!text) Fail(file, "document", "not found among the packaged resources");
+    return ParseLevelObjectsContent(*text, file);
 }
 
 InfiniteContent LoadInfiniteContent() {
@@ -229,6 +323,109 @@ std::vector<GameObject*> AddFlags(const GameplayParts& parts, const std::vector<
         out.push_back(flag);
     }
     return out;
+}
+
+Template MissileTemplate(const RocketLauncherDef& def) {
+    return Template{"Missile", [def] {
+                        GameObject* m = GameObject::Create("Missile");
+                        auto* body = m->AddComponent<Rigidbody>();
+                        body->setUseGravity(false);
+                        m->AddComponent<SphereCollider>()->setRadius(0.2f);
+                        auto* sound = m->AddComponent<AudioSource>(ClipNamed("missile_explosion"));
+                        sound->playOnAwake = false;
+                        auto* explosive = m->AddComponent<fps::ExplosiveObject>();
+                        explosive->blast.radius = def.blastRadius;
+                        explosive->blast.damage = def.blastDamage;
+                        explosive->blast.fromPlayer = true;
+                        GameObject* model = GameObject::Create("MissileModel", m->transform());
+                        GameObject* effect = GameObject::Create("ImpactEffect", m->transform());
+                        effect->AddComponent<ParticleSystem>();
+                        effect->SetActive(false);
+                        auto* force = m->AddComponent<MissileAddForce>();
+                        force->velocity = def.missileVelocity;
+                        force->isDisableMissile = true;
+                        force->missileModel = model;
+                        force->particleEffect = effect;
+                        return m;
+                    }};
+}
+
+void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& content) {
+    WakeScope wiring;
+    GameObject* root = GameObject::Create("LevelObjects");
+    Transform* r = root->transform();
+    for (std::size_t i = 0; i < content.healthKits.size(); ++i) {
+        GameObject* g = TriggerObject("HealthKit " + std::to_string(i), r, content.healthKits[i].position,
+                                      "pickuphealthkit", 0.8f);
+        auto* kit = g->AddComponent<fps::HealthPickup>();
+        kit->healthToAdd = static_cast<float>(content.healthKits[i].amount);
+        kit->pickupSound = ClipNamed("pickup_health");
+    }
+    for (std::size_t i = 0; i < content.coins.size(); ++i) {
+        GameObject* g = TriggerObject("Coins " + std::to_string(i), r, content.coins[i].position, "pickupcoins", 0.8f);
+        auto* coins = g->AddComponent<PickupCoins>();
+        coins->CoinstoAdd = content.coins[i].amount;
+        coins->pickupSound = ClipNamed("coin_pickup");
+    }
+    for (std::size_t i = 0; i < content.bullets.size(); ++i) {
+        GameObject* g = TriggerObject("Bullets " + std::to_string(i), r, content.bullets[i].position, "pickupbullets", 0.8f);
+        auto* bullets = g->AddComponent<BulletsAllpickup>();
+        bullets->ammoToAdd = content.bullets[i].amount;
+        bullets->pickupSound = ClipNamed("ammo_pickup");
+    }
+    for (std::size_t i = 0; i < content.weaponPickups.size(); ++i) {
+        const WeaponPickupDef& w = content.weaponPickups[i];
+        GameObject* g = TriggerObject("WeaponPickup " + std::to_string(w.weaponNumber) + " " + std::to_string(i), r,
+                                      w.position, nullptr, 0.8f);
+        auto* pickup = g->AddComponent<fps::WeaponPickup>();
+        pickup->weaponNumber = w.weaponNumber;
+        pickup->pickupSound = ClipNamed("weapon_pickup");
+    }
+    AddDoors(content.doors);
+    AddFlags(parts, content.flags);
+
+    if (!content.withRocketLauncher) return;
+    fps::WeaponBehavior* weapon = nullptr;
+    if (parts.rig.weapons)
+        for (auto* w : parts.rig.weapons->GetComponentsInChildren<fps::WeaponBehavior>(true))
+            if (w->weaponNumber == content.rocketLauncher.weaponNumber) weapon = w;
+    if (!weapon) {
+        Log::Warning("The player carries no weapon " + std::to_string(content.rocketLauncher.weaponNumber) +
+                     "; the level has no rocket launcher");
+        return;
+    }
+    GameObject* launcherObject = weapon->gameObject();
+    auto* launcher = launcherObject->AddComponent<RocketLauncher>();
+    launcher->rocketLauncherWeaponBehaviour = weapon;
+    launcher->nextFireTime = content.rocketLauncher.nextFireTime;
+    launcher->missile = MissileTemplate(content.rocketLauncher);
+    GameObject* spawn = GameObject::Create("MissileSpawnPoint", launcherObject->transform());
+    spawn->transform()->setLocalPosition({0, 0, 1.2f});
+    // The launcher turns each missile 90 degrees about x under this point; the point is
+    // turned back so the missile flies along the barrel, not into the ground at the feet.
+    spawn->transform()->setLocalRotation(Quaternion::Euler({-90.0f, 0, 0}));
+    launcher->spawnPoint = spawn->transform();
+    GameObject* dust = GameObject::Create("LauncherDust", launcherObject->transform());
+    auto* particles = dust->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    launcher->dustParticleSystem = particles;
+    launcher->rocketLauncherAnim = launcherObject->GetComponent<Animator>()
+                                       ? launcherObject->GetComponent<Animator>()
+                                       : launcherObject->AddComponent<Animator>();
+    Transform* hud = HudParent(parts);
+    if (GameObject* fire = Descendant(hud, "FireBtn")) {
+        launcher->fireButton = fire->GetComponent<Button>();
+        // Shown in the fire button's place while the launcher cannot fire.
+        GameObject* dummy = Widget("DummyFireBtn", fire->transform()->parent(), {0, 0}, {120, 120});
+        if (auto* rect = fire->GetComponent<UiRect>()) {
+            dummy->GetComponent<UiRect>()->anchoredPosition = rect->anchoredPosition;
+            dummy->GetComponent<UiRect>()->sizeDelta = rect->sizeDelta;
+        }
+        dummy->AddComponent<Image>(Sprite("fire_disabled"));
+        dummy->SetActive(false);
+        launcher->dummyFireButton = dummy;
+    }
+    if (GameObject* autoFire = Descendant(hud, "AutoShootBtn")) launcher->AutoFireBtn = autoFire;
 }
 
 std::vector<GameObject*> AddDoors(const std::vector<DoorDef>& doors) {

@@ -62,7 +62,36 @@ struct InfiniteContent {
     std::vector<FlagDef> flags;
 };
 
+// What every gameplay scene places in its level (resources/content/level_objects.json).
+struct PickupDef {
+    engine::Vector3 position{};
+    int amount = 0;   // heal, coins, or spare rounds
+};
+struct WeaponPickupDef {
+    engine::Vector3 position{};
+    int weaponNumber = 9;   // 9 or 5, the two weapons the enemy counter tracks
+};
+struct RocketLauncherDef {
+    int weaponNumber = 17;
+    float nextFireTime = 2.0f;
+    float missileVelocity = 2000.0f;   // times the physics step: metres per second
+    float blastRadius = 5.0f;
+    float blastDamage = 250.0f;
+};
+struct LevelObjectsContent {
+    std::vector<PickupDef> healthKits, coins, bullets;
+    std::vector<WeaponPickupDef> weaponPickups;
+    std::vector<DoorDef> doors;
+    std::vector<FlagDef> flags;
+    bool withRocketLauncher = false;
+    RocketLauncherDef rocketLauncher;
+};
+
 inline constexpr const char* kInfiniteContentName = "content/infinite";
+inline constexpr const char* kLevelObjectsContentName = "content/level_objects";
+
+LevelObjectsContent ParseLevelObjectsContent(std::string_view text, const std::string& file);
+LevelObjectsContent LoadLevelObjectsContent();
 
 InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& file);
 // The packaged resource kInfiniteContentName (or one registered under that name).
@@ -79,6 +108,14 @@ AutomateLevelManager* AddInfiniteMode(const GameplayParts& parts, const Infinite
 // Capture flags (tag "Flag", trigger sphere, minimap item with icon and circle area) under
 // "Flags"; the enemy counter lists them in levelFlags.
 std::vector<engine::GameObject*> AddFlags(const GameplayParts& parts, const std::vector<FlagDef>& flags);
+
+// Everything of `content` in the scene: health kits ("pickuphealthkit"), coins
+// ("pickupcoins"), ammunition ("pickupbullets"), weapon pickups, doors, flags, and the rocket
+// launcher on the rig's launcher weapon with its missile, dust and dummy fire button.
+void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& content);
+
+// The launcher's missile: the kit's explosive flagged as a missile, driven by MissileAddForce.
+engine::Template MissileTemplate(const RocketLauncherDef& def);
 
 // Doors (tag "Door", solid box, an animator that is enabled when the player touches it).
 std::vector<engine::GameObject*> AddDoors(const std::vector<DoorDef>& doors);

@@ -466,10 +466,12 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
 
     // The infinite mode is played in this scene too: its spawner replaces the wave manager,
     // which stays off, so the environment that manager would switch on is switched on here.
+    const GameplayParts parts{rig, canvas, stat, counter, controller};
+    AddLevelObjects(parts, LoadLevelObjectsContent());
     if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes") {
         wavesObject->SetActive(false);
         world.environment->SetActive(true);
-        AddInfiniteMode(GameplayParts{rig, canvas, stat, counter, controller}, LoadInfiniteContent());
+        AddInfiniteMode(parts, LoadInfiniteContent());
     }
 
     // ---- cut scene and objectives ----
