@@ -1,7 +1,9 @@
 // An infinite run played by the kit's own characters in the gameplay scene "GamePlay_1" with
-// the infinite mode chosen: the packaged content, the player auto-firing at what its aim ray finds and walking once to the nearest flag, the
-// enemies hunting it until it dies; then the fail panel's figures and the stored bests, and a
-// second run after the panel's Restart that shows the first run's bests.
+// the infinite mode chosen, over the packaged content and the player's full hit points: the
+// player walks once to the middle flag, then turns towards the nearest enemy while the kit's
+// auto-fire shoots what its aim ray finds, and the enemies hunt it until it dies. Then the
+// fail panel's figures and the stored bests, and a second run after the panel's Restart that
+// shows the first run's bests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +11,12 @@
 
 #include "mission/custom_character_controller.h"
 #include "mission/enemy_counter.h"
-#include "mission/fail_panel_infinit_mode.h"
 #include "mission/game_stat.h"
-#include "mission/kit_hooks.h"
+#include "mission_scene_support.h"
 #include "platform/kits/fps/fps.h"
 #include "platform/kits/touch/touch_input.h"
-#include "platform/physics/physics.h"
-#include "scenes/gameplay_additions.h"
-#include "state/game_configuration.h"
-#include "mission_scene_support.h"
 #include "scenes/build_list.h"
+#include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 
 // A failed check inside a helper that returns a value.
