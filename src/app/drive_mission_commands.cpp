@@ -82,6 +82,10 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
         for (auto* p : receiver->GetComponentsInChildren<engine::fps::BodyPart>(true))
             if (p->gameObject()->name() == *name) part = p;
         if (!part) return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " has no body part " + Quoted(*name));
+    } else if (auto* own = g->GetComponent<engine::fps::BodyPart>()) {
+        // A target that is a body part ("Insurgent/Head") is hit there, multiplier and
+        // head-shot rule included, as a shot at it would be.
+        part = own;
     }
     // The attacker stands `distance` in front of what it hits.
     const engine::Vector3 hit = part ? part->transform()->position() : receiver->transform()->position();
