@@ -170,9 +170,12 @@ void MyNPCWaveManager::SpwanTeamMember(int setFaction) {
 }
 
 engine::Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
-    for (int i = 0; i < enemies_PerLevel_AtStart; ++i) {
+    const int planned = std::max(0, enemies_PerLevel_AtStart);
+    enemiesStillToSpawn_ += planned;
+    for (int i = 0; i < planned; ++i) {
         if (typesOfNPC.empty()) {
             Log::Error("MyNPCWaveManager: no enemy kinds in typesOfNPC; spawning stops");
+            enemiesStillToSpawn_ -= planned - i;
             co_return;
         }
         const int kind = Random::Range(0, static_cast<int>(typesOfNPC.size()));
@@ -182,6 +185,7 @@ engine::Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
         const int point = parent ? DrawEnemySpawnPoint(*parent) : -1;
         if (point < 0) {
             Log::Error("MyNPCWaveManager: no spawn point left apart from the player's; spawning stops");
+            enemiesStillToSpawn_ -= planned - i;
             co_return;
         }
 
@@ -190,6 +194,7 @@ engine::Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
         if (auto* npc = FindOn<engine::fps::NPCCharacter>(enemy)) ApplyEnemyBehaviourCycle(*npc);
 
         totalEnemies_Spawned += 1;
+        enemiesStillToSpawn_ -= 1;
         co_await wfs;
     }
 }
@@ -302,6 +307,8 @@ void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     const int deaths = target - totalEnemies_To_Be_Killed;
     const int toSpawn = std::max(target, activeEnvironment_Logic.enemies_PerLevel_AtStart);
     if (totalEnemies_Spawned < toSpawn || totalEnemies_Spawned > deaths) return;
+    if (enemiesStillToSpawn_ > 0 || winCredited_) return;
+    winCredited_ = true;
 
     const int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey) + SetGameCompleteTexts();
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, cash);

@@ -113,4 +113,9 @@ private:
     int DrawEnemySpawnPoint(engine::Transform& parent);
 
     int killTargetIndex_ = -1;
+    // Enemies that running SpawnEnemies routines have still to create, and whether this
+    // mission's win was already credited: fast kills can empty the registry while the wave
+    // is still being sent, and the win must be credited once only.
+    int enemiesStillToSpawn_ = 0;
+    bool winCredited_ = false;
 };

@@ -96,6 +96,22 @@ TEST_F(WaveManagerTest, LoneEnemyOfASmallWaveDoesNotWinWhileReplacementsAreDue) 
     EXPECT_EQ(Cash(), 3 * 200 + 520);
 }
 
+// Kills faster than the wave is sent: the registry empties while the initial wave still
+// has enemies to create. The win waits for them, and is credited once only.
+TEST_F(WaveManagerTest, KillsFasterThanTheWaveWinOnceAfterTheLastSpawn) {
+    Build({4, {5}, 5, 2.0f});
+    int kills = 0;
+    for (int guard = 0; guard < 200 && scene.waves->totalEnemies_Spawned < 6; ++guard) {
+        if (WaveScene::KillOne()) ++kills;
+        StepSeconds(0.1);
+    }
+    kills += KillAll();
+    EXPECT_GT(scene.waves->totalEnemies_Spawned, 5) << "the wave is not limited by the kill target";
+    EXPECT_EQ(kills, scene.waves->totalEnemies_Spawned);
+    EXPECT_EQ(LogCount("Level Complete Counter : 1") + LogCount("Level Complete Counter : 2"), 1u);
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 1) << "one win moves the level on once";
+}
+
 TEST_F(WaveManagerTest, EnemiesNeverUseThePlayersSpawnPoint) {
     Build({30, {30}});
     ASSERT_TRUE(scene.waves->t);
