@@ -20,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/widgets.h"
+#include "scenes/scene_widgets.h"
 
 using namespace engine;
 
@@ -75,23 +76,7 @@ const Json& Entry(const Json& list, std::size_t i, const char* key, const std::s
 
 // --- widgets ---
 
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 40}) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rect = g->AddComponent<UiRect>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-Text* AddText(const std::string& name, Transform* parent, Vector2 position, std::string text = {}) {
-    return Widget(name, parent, position)->AddComponent<Text>(std::move(text));
-}
-
-Button* AddButton(const std::string& name, Transform* parent, Vector2 position, const std::string& sprite) {
-    GameObject* g = Widget(name, parent, position, {120, 120});
-    g->AddComponent<Image>(Sprite(sprite));
-    return g->AddComponent<Button>();
-}
+const SceneWidgets widgets{{.widget = {160, 40}, .text = {160, 40}}};
 
 Transform* HudParent(const GameplayParts& parts) { return parts.hud ? parts.hud->transform() : nullptr; }
 
@@ -416,7 +401,7 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
     if (GameObject* fire = Descendant(hud, "FireBtn")) {
         launcher->fireButton = fire->GetComponent<Button>();
         // Shown in the fire button's place while the launcher cannot fire.
-        GameObject* dummy = Widget("DummyFireBtn", fire->transform()->parent(), {0, 0}, {120, 120});
+        GameObject* dummy = widgets.Widget("DummyFireBtn", fire->transform()->parent(), {0, 0}, {120, 120});
         if (auto* rect = fire->GetComponent<UiRect>()) {
             dummy->GetComponent<UiRect>()->anchoredPosition = rect->anchoredPosition;
             dummy->GetComponent<UiRect>()->sizeDelta = rect->sizeDelta;
@@ -450,13 +435,14 @@ GameObject* AddInfiniteFailPanel(const GameplayParts& parts) {
     GameObject* panel = parts.outcome ? parts.outcome->FailPanelInifiniteMode.get() : nullptr;
     const bool made = panel == nullptr;
     if (made) {
-        panel = Widget("FailPanelInifiniteMode", HudParent(parts), {0, 0}, {800, 480});
+        panel = widgets.Widget("FailPanelInifiniteMode", HudParent(parts), {0, 0}, {800, 480});
         panel->AddComponent<Image>(Sprite("fail_panel"));
-        auto* restart = AddButton("InfiniteRestartBtn", panel->transform(), {80, -180}, "btn_restart");
+        auto* restart =
+            widgets.AddIconButton("InfiniteRestartBtn", panel->transform(), {80, -180}, "btn_restart", {120, 120});
         restart->onClick.AddListener([] {
             if (auto* outcome = GameStat::instance->get()) outcome->Restart();
         });
-        auto* home = AddButton("InfiniteHomeBtn", panel->transform(), {-80, -180}, "btn_home");
+        auto* home = widgets.AddIconButton("InfiniteHomeBtn", panel->transform(), {-80, -180}, "btn_home", {120, 120});
         home->onClick.AddListener([] {
             if (auto* outcome = GameStat::instance->get()) outcome->Home();
         });
@@ -466,14 +452,14 @@ GameObject* AddInfiniteFailPanel(const GameplayParts& parts) {
     if (panel->GetComponent<FailPanelInfinitMode>()) return panel;
     auto* figures = panel->AddComponent<FailPanelInfinitMode>();
     Transform* t = panel->transform();
-    AddText("InfiniteFailText", t, {0, 200}, "MISSION FAILED");
-    AddText("EnemyKillsLabel", t, {-200, 60}, "Enemies Killed");
-    AddText("FlagsCapturedLabel", t, {-200, -20}, "Flags Captured");
-    AddText("PreviousLabel", t, {50, 120}, "Best");
-    AddText("CurrentLabel", t, {200, 120}, "This Run");
-    figures->previousEnemyKillsText = AddText("previousEnemyKillsText", t, {50, 60});
-    figures->currentEnemyKillsText = AddText("currentEnemyKillsText", t, {200, 60});
-    figures->previousFlagsCapturedText = AddText("previousFlagsCapturedText", t, {50, -20});
-    figures->currentFlagsCapturedText = AddText("currentFlagsCapturedText", t, {200, -20});
+    widgets.AddText("InfiniteFailText", t, {0, 200}, "MISSION FAILED");
+    widgets.AddText("EnemyKillsLabel", t, {-200, 60}, "Enemies Killed");
+    widgets.AddText("FlagsCapturedLabel", t, {-200, -20}, "Flags Captured");
+    widgets.AddText("PreviousLabel", t, {50, 120}, "Best");
+    widgets.AddText("CurrentLabel", t, {200, 120}, "This Run");
+    figures->previousEnemyKillsText = widgets.AddText("previousEnemyKillsText", t, {50, 60});
+    figures->currentEnemyKillsText = widgets.AddText("currentEnemyKillsText", t, {200, 60});
+    figures->previousFlagsCapturedText = widgets.AddText("previousFlagsCapturedText", t, {50, -20});
+    figures->currentFlagsCapturedText = widgets.AddText("currentFlagsCapturedText", t, {200, -20});
     return panel;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/gameplay_additions.h"
 #include "scenes/panels/menu_panels.h"
+#include "scenes/scene_widgets.h"
 #include "scenes/splash_scene.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
@@ -30,47 +31,9 @@ using namespace engine;
 
 namespace {
 
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 40}) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rect = g->AddComponent<UiRect>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-Text* AddText(const std::string& name, Transform* parent, Vector2 position, std::string text = {},
-              Vector2 size = {240, 40}) {
-    return Widget(name, parent, position, size)->AddComponent<Text>(std::move(text));
-}
-
-Image* AddImage(const std::string& name, Transform* parent, Vector2 position, const std::string& sprite,
-                Vector2 size = {64, 64}) {
-    return Widget(name, parent, position, size)->AddComponent<Image>(Sprite(sprite));
-}
-
-Button* AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label,
-                  Vector2 size = {160, 40}) {
-    GameObject* g = Widget(name, parent, position, size);
-    g->AddComponent<Image>(Sprite(name));
-    auto* button = g->AddComponent<Button>();
-    AddText("Label", g->transform(), {0, 0}, std::move(label), {size.x - 10, size.y - 6});
-    return button;
-}
-
-GameObject* AddPanel(const std::string& name, Transform* parent, bool active, Vector2 size = {800, 480}) {
-    GameObject* g = Widget(name, parent, {0, 0}, size);
-    g->AddComponent<Image>(Sprite(name));
-    g->SetActive(active);
-    return g;
-}
-
-// Scene wiring: a handler runs only while its behaviour still exists.
-template <class T, class F>
-void OnTap(Button* button, T* target, F f) {
-    button->onClick.AddListener([ref = Ref<T>(target), f] {
-        if (T* t = ref.get()) f(*t);
-    });
-}
+// The HUD's buttons and panels show the picture named after them.
+const SceneWidgets widgets{
+    {.widget = {160, 40}, .text = {240, 40}, .image = {64, 64}, .labelInset = {10, 6}, .namedFaces = true}};
 
 fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
     fps::CharacterDef d = fps::EnemyDef(c.name);
@@ -175,46 +138,46 @@ struct Hud {
 
 Hud BuildHud(Transform* canvas) {
     Hud h;
-    GameObject* ui = Widget("GamePlayUI", canvas, {0, 0}, {800, 480});
+    GameObject* ui = widgets.Widget("GamePlayUI", canvas, {0, 0}, {800, 480});
     Transform* t = ui->transform();
     h.ui = ui;
-    h.clock = AddText("gameplayTimeText", t, {0, 220}, "08:40", {120, 30});
-    h.remaining = AddText("RemainingText", t, {300, 220}, "", {120, 30});
-    h.companionImage = AddImage("companionImage", t, {-340, 200}, "");
-    h.companionHealthBar = AddImage("companionHealthBar", t, {-340, 160}, "bar_green", {100, 12});
+    h.clock = widgets.AddText("gameplayTimeText", t, {0, 220}, "08:40", {120, 30});
+    h.remaining = widgets.AddText("RemainingText", t, {300, 220}, "", {120, 30});
+    h.companionImage = widgets.AddImage("companionImage", t, {-340, 200}, "");
+    h.companionHealthBar = widgets.AddImage("companionHealthBar", t, {-340, 160}, "bar_green", {100, 12});
     h.companionHealthBar->type = Image::Type::Filled;
-    h.crossImage = AddImage("crossImage", t, {-340, 200}, "cross");
+    h.crossImage = widgets.AddImage("crossImage", t, {-340, 200}, "cross");
     h.crossImage->gameObject()->SetActive(false);
-    h.healthBar = AddImage("playerHealthBar", t, {-250, 220}, "bar_red", {160, 14});
+    h.healthBar = widgets.AddImage("playerHealthBar", t, {-250, 220}, "bar_red", {160, 14});
     h.healthBar->type = Image::Type::Filled;
-    h.healthText = AddText("healthText", t, {-250, 200}, "100", {80, 24});
-    h.fireBtn = AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100})->gameObject();
-    h.fireBtnLeft = AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80})->gameObject();
-    AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60});
-    AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60});
-    Button* grenade = AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60});
-    h.grenades = AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
-    Button* medic = AddButton("medicKitBtn", t, {220, 0}, "Medikit", {80, 60});
+    h.healthText = widgets.AddText("healthText", t, {-250, 200}, "100", {80, 24});
+    h.fireBtn = widgets.AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100})->gameObject();
+    h.fireBtnLeft = widgets.AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80})->gameObject();
+    widgets.AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60});
+    widgets.AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60});
+    Button* grenade = widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60});
+    h.grenades = widgets.AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
+    Button* medic = widgets.AddButton("medicKitBtn", t, {220, 0}, "Medikit", {80, 60});
     h.medicKitBtn = medic;
     h.medicKitAnimator = medic->gameObject()->AddComponent<Animator>();
     h.medicKitAnimator->setEnabled(false);
-    h.medicKits = AddText("medicKitText", medic->transform(), {30, 30}, "0", {40, 24});
-    h.pauseBtn = AddButton("PauseBtn", t, {370, 220}, "II", {50, 40});
-    h.autoShootBtn = AddButton("AutoShootBtn", t, {320, 60}, "Auto", {80, 50});
+    h.medicKits = widgets.AddText("medicKitText", medic->transform(), {30, 30}, "0", {40, 24});
+    h.pauseBtn = widgets.AddButton("PauseBtn", t, {370, 220}, "II", {50, 40});
+    h.autoShootBtn = widgets.AddButton("AutoShootBtn", t, {320, 60}, "Auto", {80, 50});
     h.autoShoot = h.autoShootBtn->GetComponent<Image>();
     h.autoShoot->sprite = Sprite("autofire_off");
-    h.weaponBtn = AddButton("WeaponBtn", t, {-250, 170}, "Weapons", {100, 40});
-    h.headShotImage = AddImage("headShotImage", t, {0, 120}, "headshot", {200, 60})->gameObject();
+    h.weaponBtn = widgets.AddButton("WeaponBtn", t, {-250, 170}, "Weapons", {100, 40});
+    h.headShotImage = widgets.AddImage("headShotImage", t, {0, 120}, "headshot", {200, 60})->gameObject();
     h.headShotImage->SetActive(false);
-    h.zoomImage = AddImage("zoomImage", t, {0, 0}, "scope", {800, 480})->gameObject();
+    h.zoomImage = widgets.AddImage("zoomImage", t, {0, 0}, "scope", {800, 480})->gameObject();
     h.zoomImage->SetActive(false);
-    h.collected = AddText("CollectedText", t, {0, 80}, "", {240, 30});
+    h.collected = widgets.AddText("CollectedText", t, {0, 80}, "", {240, 30});
     h.collected->gameObject()->SetActive(false);
-    h.captureFlag = AddText("captureFlagInicator", t, {0, 160}, "Capture the flag!", {240, 30})->gameObject();
+    h.captureFlag = widgets.AddText("captureFlagInicator", t, {0, 160}, "Capture the flag!", {240, 30})->gameObject();
     h.captureFlag->SetActive(false);
-    GameObject* cross = Widget("Crosshair", t, {0, 0}, {40, 40});
+    GameObject* cross = widgets.Widget("Crosshair", t, {0, 0}, {40, 40});
     for (const char* n : {"Top", "Bottom", "Left", "Right"})
-        Widget(n, cross->transform(), {0, 0}, {4, 12})->AddComponent<Image>(Sprite("crosshair"))->color = Color::green();
+        widgets.AddImage(n, cross->transform(), {0, 0}, "crosshair", {4, 12})->color = Color::green();
     h.crosshair = cross;
     // Switched on when play begins (at once, or after the bank cut scene).
     ui->SetActive(false);
@@ -235,8 +198,8 @@ void BuildTalentEntries(GameStat* s, Transform* bar) {
                              {&s->morePowerObject, &s->morePower, "morePower"}};
     float y = 90;
     for (const Entry& e : entries) {
-        GameObject* entry = Widget(std::string(e.name) + "Object", bar, {0, y}, {200, 30});
-        *e.text = AddText(e.name, entry->transform(), {40, 0}, "", {80, 26});
+        GameObject* entry = widgets.Widget(std::string(e.name) + "Object", bar, {0, y}, {200, 30});
+        *e.text = widgets.AddText(e.name, entry->transform(), {40, 0}, "", {80, 26});
         entry->SetActive(false);
         y -= 36;
     }
@@ -281,9 +244,7 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     rig.camera->AddComponent<Animator>();
 
     // ---- canvas and HUD ----
-    GameObject* canvas = GameObject::Create("GameplayCanvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    GameObject* canvas = SceneWidgets::AddCanvas("GameplayCanvas");
     Transform* c = canvas->transform();
     Hud hud = BuildHud(c);
 
@@ -315,54 +276,54 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     stat->CollectedText = hud.collected;
     stat->RewardOfLevels = rewards;
 
-    GameObject* objectives = AddPanel("ObjectivePanel", c, false, {500, 300});
-    AddText("ObjectiveText", objectives->transform(), {0, 60},
+    GameObject* objectives = widgets.AddPanel("ObjectivePanel", c, false, {500, 300});
+    widgets.AddText("ObjectiveText", objectives->transform(), {0, 60},
             "Eliminate " + std::to_string(played.killTarget) + " enemies before the clock runs out.", {460, 80});
-    Button* ok = AddButton("ObjectiveOkBtn", objectives->transform(), {0, -100}, "OK");
+    Button* ok = widgets.AddButton("ObjectiveOkBtn", objectives->transform(), {0, -100}, "OK");
 
-    GameObject* talents = AddPanel("talentsBar", c, false, {220, 240});
+    GameObject* talents = widgets.AddPanel("talentsBar", c, false, {220, 240});
     stat->talentsBar = talents;
     BuildTalentEntries(stat, talents->transform());
 
-    GameObject* pause = AddPanel("PausePanel", c, false);
+    GameObject* pause = widgets.AddPanel("PausePanel", c, false);
     stat->PausePanel = pause;
-    Button* resume = AddButton("ResumeBtn", pause->transform(), {0, 60}, "Resume");
-    Button* pauseRestart = AddButton("PauseRestartBtn", pause->transform(), {0, 0}, "Restart");
-    Button* pauseHome = AddButton("PauseHomeBtn", pause->transform(), {0, -60}, "Home");
-    stat->talentsBarForPause = AddPanel("talentsBarForPause", pause->transform(), false, {220, 240});
+    Button* resume = widgets.AddButton("ResumeBtn", pause->transform(), {0, 60}, "Resume");
+    Button* pauseRestart = widgets.AddButton("PauseRestartBtn", pause->transform(), {0, 0}, "Restart");
+    Button* pauseHome = widgets.AddButton("PauseHomeBtn", pause->transform(), {0, -60}, "Home");
+    stat->talentsBarForPause = widgets.AddPanel("talentsBarForPause", pause->transform(), false, {220, 240});
 
-    GameObject* complete = AddPanel("CompletePanel", c, false);
+    GameObject* complete = widgets.AddPanel("CompletePanel", c, false);
     stat->CompletePanel = complete;
     Transform* ct = complete->transform();
-    AddText("LevelCompleteText", ct, {0, 200}, "LEVEL COMPLETE");
-    stat->RewardText = AddText("RewardText", ct, {0, 160});
-    stat->KillReward = AddText("KillReward", ct, {0, 130});
-    Button* next = AddButton("NextBtn", ct, {150, -180}, "Next");
-    Button* completeRestart = AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart");
-    Button* completeHome = AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home");
-    Button* doubleReward = AddButton("doubleRewardedVideoBtn", ct, {0, -120}, "Double reward");
+    widgets.AddText("LevelCompleteText", ct, {0, 200}, "LEVEL COMPLETE");
+    stat->RewardText = widgets.AddText("RewardText", ct, {0, 160});
+    stat->KillReward = widgets.AddText("KillReward", ct, {0, 130});
+    Button* next = widgets.AddButton("NextBtn", ct, {150, -180}, "Next");
+    Button* completeRestart = widgets.AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart");
+    Button* completeHome = widgets.AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home");
+    Button* doubleReward = widgets.AddButton("doubleRewardedVideoBtn", ct, {0, -120}, "Double reward");
     stat->doubleRewardedVideoBtn = doubleReward;
-    Button* tryWeapon = AddButton("tryWeaponBtn", ct, {250, -120}, "Try weapon", {120, 80});
+    Button* tryWeapon = widgets.AddButton("tryWeaponBtn", ct, {250, -120}, "Try weapon", {120, 80});
     stat->tryWeaponBtn = tryWeapon->gameObject();
-    stat->tryWeaponImage = AddImage("tryWeaponImage", tryWeapon->transform(), {0, 0}, "");
-    stat->watchVideoImage = AddImage("watchVideoImage", tryWeapon->transform(), {0, 0}, "watch_video");
+    stat->tryWeaponImage = widgets.AddImage("tryWeaponImage", tryWeapon->transform(), {0, 0}, "");
+    stat->watchVideoImage = widgets.AddImage("watchVideoImage", tryWeapon->transform(), {0, 0}, "watch_video");
     stat->weaponSrpites = {Sprite("CQ16"), Sprite("M64C"), Sprite("PDR"), Sprite("AMRIFLE")};
-    GameObject* moreCoins = AddPanel("moreCoinsBtn", ct, false, {100, 40});
+    GameObject* moreCoins = widgets.AddPanel("moreCoinsBtn", ct, false, {100, 40});
     stat->moreCoinsBtn = moreCoins;
-    stat->moreCoinsText = AddText("moreCoinsText", moreCoins->transform(), {0, 0}, "", {90, 30});
+    stat->moreCoinsText = widgets.AddText("moreCoinsText", moreCoins->transform(), {0, 0}, "", {90, 30});
 
-    GameObject* fail = AddPanel("FailPanel", c, false);
+    GameObject* fail = widgets.AddPanel("FailPanel", c, false);
     stat->FailPanel = fail;
-    AddText("FailText", fail->transform(), {0, 200}, "MISSION FAILED");
-    Button* failRestart = AddButton("FailRestartBtn", fail->transform(), {80, -180}, "Restart");
-    Button* failHome = AddButton("FailHomeBtn", fail->transform(), {-80, -180}, "Home");
-    GameObject* failInfinite = AddPanel("FailPanelInifiniteMode", c, false);
+    widgets.AddText("FailText", fail->transform(), {0, 200}, "MISSION FAILED");
+    Button* failRestart = widgets.AddButton("FailRestartBtn", fail->transform(), {80, -180}, "Restart");
+    Button* failHome = widgets.AddButton("FailHomeBtn", fail->transform(), {-80, -180}, "Home");
+    GameObject* failInfinite = widgets.AddPanel("FailPanelInifiniteMode", c, false);
     stat->FailPanelInifiniteMode = failInfinite;
-    Button* infRestart = AddButton("InfiniteRestartBtn", failInfinite->transform(), {80, -180}, "Restart");
-    Button* infHome = AddButton("InfiniteHomeBtn", failInfinite->transform(), {-80, -180}, "Home");
+    Button* infRestart = widgets.AddButton("InfiniteRestartBtn", failInfinite->transform(), {80, -180}, "Restart");
+    Button* infHome = widgets.AddButton("InfiniteHomeBtn", failInfinite->transform(), {-80, -180}, "Home");
 
     // The result figures sit on their own panel, shown a second after the result panel.
-    GameObject* stats = AddPanel("StatsPanel", c, false, {400, 320});
+    GameObject* stats = widgets.AddPanel("StatsPanel", c, false, {400, 320});
     stat->StatsPanel = stats;
     MyNPCWaveManager* waves = nullptr;  // created below; the texts are handed over then
     struct Figure {
@@ -373,7 +334,7 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     float fy = 130;
     for (const char* name : {"TotalCash", "HeadShot", "Timeremain", "totalEnemykilled", "NoofCollectcoinpack",
                              "Coincollected", "Coinheadshot", "Cointime", "Coinenemykilled"}) {
-        figures.push_back({name, AddText(name, stats->transform(), {60, fy}, "0", {160, 28})});
+        figures.push_back({name, widgets.AddText(name, stats->transform(), {60, fy}, "0", {160, 28})});
         fy -= 30;
     }
 
@@ -383,44 +344,44 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     stat->weaponSelectionPanel = weaponPanel->gameObject();
     weaponPanel->gameObject()->SetActive(false);
 
-    GameObject* giftObject = AddPanel("giftPanel", c, false, {420, 300});
+    GameObject* giftObject = widgets.AddPanel("giftPanel", c, false, {420, 300});
     auto* gift = giftObject->AddComponent<GiftPanel>();
     gift->mediKitSprite = Sprite("medikit");
     gift->grenadeSprite = Sprite("grenade");
-    gift->giftImage = AddImage("giftImage", giftObject->transform(), {0, 40}, "", {120, 120});
-    Button* giftVideo = AddButton("GiftVideoBtn", giftObject->transform(), {-90, -100}, "Watch video");
-    Button* giftClose = AddButton("GiftCloseBtn", giftObject->transform(), {90, -100}, "No thanks");
+    gift->giftImage = widgets.AddImage("giftImage", giftObject->transform(), {0, 40}, "", {120, 120});
+    Button* giftVideo = widgets.AddButton("GiftVideoBtn", giftObject->transform(), {-90, -100}, "Watch video");
+    Button* giftClose = widgets.AddButton("GiftCloseBtn", giftObject->transform(), {90, -100}, "No thanks");
     stat->giftPanel = giftObject;
 
-    GameObject* rateObject = AddPanel("RateUsPanel", c, false, {420, 300});
+    GameObject* rateObject = widgets.AddPanel("RateUsPanel", c, false, {420, 300});
     auto* rate = rateObject->AddComponent<RateUsPanelNew>();
     for (int i = 0; i < 5; ++i) {
-        Button* star = AddButton("Star_" + std::to_string(i + 1), rateObject->transform(), {-120.0f + 60.0f * i, 40},
+        Button* star = widgets.AddButton("Star_" + std::to_string(i + 1), rateObject->transform(), {-120.0f + 60.0f * i, 40},
                                  "*", {50, 50});
-        GameObject* fill = Widget("fillStar", star->transform(), {0, 0}, {46, 46});
+        GameObject* fill = widgets.Widget("fillStar", star->transform(), {0, 0}, {46, 46});
         fill->AddComponent<Image>(Sprite("star_filled"));
         rate->fillStars.push_back(fill);
         OnTap(star, rate, [i](RateUsPanelNew& r) { r.Check_Star_Count(i); });
     }
-    Button* yes = AddButton("yesBTN", rateObject->transform(), {-90, -100}, "Rate");
-    Button* no = AddButton("noBTN", rateObject->transform(), {90, -100}, "Feedback");
+    Button* yes = widgets.AddButton("yesBTN", rateObject->transform(), {-90, -100}, "Rate");
+    Button* no = widgets.AddButton("noBTN", rateObject->transform(), {90, -100}, "Feedback");
     yes->gameObject()->SetActive(false);
     no->gameObject()->SetActive(false);
     rate->yesBTN = yes->gameObject();
     rate->noBTN = no->gameObject();
     OnTap(yes, rate, [](RateUsPanelNew& r) { r.SendEmail_Or_Open_PlayStore(); });
     OnTap(no, rate, [](RateUsPanelNew& r) { r.SendEmail(); });
-    Button* later = AddButton("RateLaterBtn", rateObject->transform(), {0, -140}, "Later");
+    Button* later = widgets.AddButton("RateLaterBtn", rateObject->transform(), {0, -140}, "Later");
     later->onClick.AddListener([panel = Ref<GameObject>(rateObject)] {
         if (panel) panel->SetActive(false);
     });
     stat->RateUsPanel = rateObject;
 
-    GameObject* loading = AddPanel("LoadingPanel", c, false);
-    AddText("LoadingText", loading->transform(), {0, 0}, "Loading...");
+    GameObject* loading = widgets.AddPanel("LoadingPanel", c, false);
+    widgets.AddText("LoadingText", loading->transform(), {0, 0}, "Loading...");
     stat->LoadingPanel = loading;
-    GameObject* fade = AddPanel("FadeImage", c, false);
-    GameObject* fade2 = AddPanel("FadeImage2", c, false);
+    GameObject* fade = widgets.AddPanel("FadeImage", c, false);
+    GameObject* fade2 = widgets.AddPanel("FadeImage2", c, false);
 
     counter->gernadeLeftText = hud.grenades;
     counter->RemainingText = hud.remaining;

@@ -17,6 +17,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/widgets.h"
 #include "scenes/panels/menu_panels.h"
+#include "scenes/scene_widgets.h"
 
 using namespace engine;
 
@@ -51,82 +52,49 @@ std::vector<std::string> NonEmptyStrings(const Json& obj, const char* key, const
 
 // ---- widgets ----
 
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 30}) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rect = g->AddComponent<UiRect>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-Text* AddText(const std::string& name, Transform* parent, Vector2 position, std::string text,
-              Vector2 size = {360, 40}) {
-    return Widget(name, parent, position, size)->AddComponent<Text>(std::move(text));
-}
-
-Button* AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label) {
-    GameObject* g = Widget(name, parent, position);
-    g->AddComponent<Image>();
-    auto* button = g->AddComponent<Button>();
-    AddText("Label", g->transform(), {0, 0}, std::move(label), {150, 26});
-    return button;
-}
-
-GameObject* AddPanel(const std::string& name, Transform* parent, bool active, Vector2 size = {800, 480}) {
-    GameObject* g = Widget(name, parent, {0, 0}, size);
-    g->AddComponent<Image>();
-    g->SetActive(active);
-    return g;
-}
+const SceneWidgets widgets{{.widget = {160, 30}, .text = {360, 40}, .labelInset = {10, 4}}};
 
 // A question panel with a message and its yes/no buttons.
 GameObject* AddQuestion(const std::string& name, Transform* parent, const std::string& message,
                         const std::string& yesName, const std::string& noName, Button** yes, Button** no) {
-    GameObject* panel = AddPanel(name, parent, false, {420, 220});
-    AddText("Message", panel->transform(), {0, 50}, message, {380, 80});
-    if (yes) *yes = AddButton(yesName, panel->transform(), {-90, -60}, "Yes");
-    if (no) *no = AddButton(noName, panel->transform(), {90, -60}, "No");
+    GameObject* panel = widgets.AddPanel(name, parent, false, {420, 220});
+    widgets.AddText("Message", panel->transform(), {0, 50}, message, {380, 80});
+    if (yes) *yes = widgets.AddButton(yesName, panel->transform(), {-90, -60}, "Yes");
+    if (no) *no = widgets.AddButton(noName, panel->transform(), {90, -60}, "No");
     return panel;
 }
 
 using MenuRef = Ref<MainMenuController>;
 
-// Scene wiring: the menu operation runs only while the menu still exists.
-void OnTap(Button* button, MenuRef menu, void (MainMenuController::*op)()) {
-    button->onClick.AddListener([menu, op] {
-        if (MainMenuController* m = menu.get()) (m->*op)();
-    });
-}
-
 void AddLoading(Loading* loading, GameObject* screen, const MainMenuContent& content) {
     loading->loadingImageComponent =
-        Widget("LoadingBackground", screen->transform(), {0, 0}, {800, 480})->AddComponent<Image>();
-    loading->TextforTips = AddText("TipsText", screen->transform(), {0, -200}, "", {700, 40});
-    AddText("LoadingText", screen->transform(), {0, -160}, content.loadingText);
+        widgets.Widget("LoadingBackground", screen->transform(), {0, 0}, {800, 480})->AddComponent<Image>();
+    loading->TextforTips = widgets.AddText("TipsText", screen->transform(), {0, -200}, "", {700, 40});
+    widgets.AddText("LoadingText", screen->transform(), {0, -160}, content.loadingText);
     for (const std::string& bg : content.loadingBackgrounds) loading->loadingBackGrounds.emplace_back(bg);
     loading->AllTips = content.tips;
 }
 
 void BuildDailyRewards(MainMenuController* menu, Transform* canvas, const MainMenuContent& content) {
-    GameObject* panel = AddPanel("dailyRewardPanel", canvas, true);
+    GameObject* panel = widgets.AddPanel("dailyRewardPanel", canvas, true);
     menu->dailyRewardPanel = panel;
     // The kit's dialog must stay the panel's first child: the menu opens and locks it by place.
-    GameObject* dialog = AddPanel("DailyRewardDialog", panel->transform(), true, {640, 400});
-    AddText("DailyTitle", dialog->transform(), {0, 170}, content.dailyRewardTitle);
+    GameObject* dialog = widgets.AddPanel("DailyRewardDialog", panel->transform(), true, {640, 400});
+    widgets.AddText("DailyTitle", dialog->transform(), {0, 170}, content.dailyRewardTitle);
     auto* kit = dialog->AddComponent<dailyrewards::DailyRewards>();
     kit->prizes = content.dailyPrizes;
     for (std::size_t i = 0; i < content.dailyPrizes.size(); ++i) {
         float x = -270.0f + 90.0f * static_cast<float>(i);
-        GameObject* day = Widget("Day_" + std::to_string(i + 1), dialog->transform(), {x, 40}, {84, 100});
+        GameObject* day = widgets.Widget("Day_" + std::to_string(i + 1), dialog->transform(), {x, 40}, {84, 100});
         day->AddComponent<Image>();
         kit->dayTexts.push_back(day->AddComponent<Text>());
-        GameObject* mark = Widget("Claimed", day->transform(), {0, -30}, {40, 40});
+        GameObject* mark = widgets.Widget("Claimed", day->transform(), {0, -30}, {40, 40});
         mark->AddComponent<Image>();
         kit->claimedMarks.push_back(mark);
     }
-    kit->statusText = AddText("DailyStatusText", dialog->transform(), {0, -80}, "");
-    kit->claimButton = AddButton("ClaimBtn", dialog->transform(), {-90, -150}, "Claim");
-    kit->closeButton = AddButton("DailyCloseBtn", dialog->transform(), {90, -150}, "Close");
+    kit->statusText = widgets.AddText("DailyStatusText", dialog->transform(), {0, -80}, "");
+    kit->claimButton = widgets.AddButton("ClaimBtn", dialog->transform(), {-90, -150}, "Claim");
+    kit->closeButton = widgets.AddButton("DailyCloseBtn", dialog->transform(), {90, -150}, "Close");
     kit->closeTarget = panel;
     kit->onClaim = &DailyRewardsHook::OnClaim;
     // Closed until the player opens it (and locked below four levels).
@@ -208,30 +176,28 @@ void BuildMainMenuScene() {
         menu->otherCams.push_back(cam->AddComponent<Camera>());
     }
 
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    GameObject* canvasObject = SceneWidgets::AddCanvas("Canvas");
     Transform* canvas = canvasObject->transform();
 
     // Main panel.
-    GameObject* mainPanel = AddPanel("MainMenuPanel", canvas, true);
+    GameObject* mainPanel = widgets.AddPanel("MainMenuPanel", canvas, true);
     menu->MainMenuPanel = mainPanel;
     Transform* mp = mainPanel->transform();
-    menu->StartBtn = AddButton("StartBtn", mp, {0, 60}, "Play");
-    menu->privacyBtn = AddButton("privacyBtn", mp, {-300, -200}, "Privacy");
-    menu->rateUsBtn = AddButton("rateUsBtn", mp, {-120, -200}, "Rate Us");
-    menu->exitBtn = AddButton("exitBtn", mp, {300, 200}, "Exit");
-    menu->rankingBtn = AddButton("rankingBtn", mp, {60, -200}, "Ranking");
-    menu->talentBtn = AddButton("talentBtn", mp, {240, -200}, "Talents");
-    OnTap(AddButton("settingsBtn", mp, {300, 160}, "Settings"), m, &MainMenuController::OnSettingsBtnClick);
-    OnTap(AddButton("moreGamesBtn", mp, {300, 120}, "More Games"), m, &MainMenuController::OnMoreGamesBtnClick);
-    OnTap(AddButton("WatchVideoBtn", mp, {-300, 160}, "Free Cash"), m, &MainMenuController::OnWatchVideoBtnClick);
-    OnTap(AddButton("TeamBtn", mp, {0, 10}, "Team"), m, &MainMenuController::GoToTeamSelection);
-    OnTap(AddButton("GunShopBtn", mp, {0, -40}, "Weapons"), m, &MainMenuController::GoToGunSelection);
-    OnTap(AddButton("MusicCheckBtn", mp, {300, 80}, "Music"), m, &MainMenuController::CheckForMusic);
-    menu->DailyRewardBtn = AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
-    OnTap(menu->DailyRewardBtn.get(), m, &MainMenuController::OpenDailyRewardDialogue);
-    GameObject* lock = Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
+    menu->StartBtn = widgets.AddButton("StartBtn", mp, {0, 60}, "Play");
+    menu->privacyBtn = widgets.AddButton("privacyBtn", mp, {-300, -200}, "Privacy");
+    menu->rateUsBtn = widgets.AddButton("rateUsBtn", mp, {-120, -200}, "Rate Us");
+    menu->exitBtn = widgets.AddButton("exitBtn", mp, {300, 200}, "Exit");
+    menu->rankingBtn = widgets.AddButton("rankingBtn", mp, {60, -200}, "Ranking");
+    menu->talentBtn = widgets.AddButton("talentBtn", mp, {240, -200}, "Talents");
+    OnTap(widgets.AddButton("settingsBtn", mp, {300, 160}, "Settings"), menu, &MainMenuController::OnSettingsBtnClick);
+    OnTap(widgets.AddButton("moreGamesBtn", mp, {300, 120}, "More Games"), menu, &MainMenuController::OnMoreGamesBtnClick);
+    OnTap(widgets.AddButton("WatchVideoBtn", mp, {-300, 160}, "Free Cash"), menu, &MainMenuController::OnWatchVideoBtnClick);
+    OnTap(widgets.AddButton("TeamBtn", mp, {0, 10}, "Team"), menu, &MainMenuController::GoToTeamSelection);
+    OnTap(widgets.AddButton("GunShopBtn", mp, {0, -40}, "Weapons"), menu, &MainMenuController::GoToGunSelection);
+    OnTap(widgets.AddButton("MusicCheckBtn", mp, {300, 80}, "Music"), menu, &MainMenuController::CheckForMusic);
+    menu->DailyRewardBtn = widgets.AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
+    OnTap(menu->DailyRewardBtn.get(), menu, &MainMenuController::OpenDailyRewardDialogue);
+    GameObject* lock = widgets.Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
     lock->AddComponent<Image>();
     menu->LockDailyReward = lock;
     BuildCashLabel(mp, "CashText");
@@ -250,17 +216,17 @@ void BuildMainMenuScene() {
     levelPanel->SetActive(false);
 
     // The mode choice sits over the level selection, so every start asks story or infinite.
-    GameObject* modePanel = AddPanel("ModePanel", levelPanel->transform(), false, {500, 300});
+    GameObject* modePanel = widgets.AddPanel("ModePanel", levelPanel->transform(), false, {500, 300});
     auto* mode = modePanel->AddComponent<ModeSelection>();
     const Ref<ModeSelection> mr(mode);
-    AddText("ModeTitle", modePanel->transform(), {0, 110}, "Select Mode");
-    AddButton("StoryModeBtn", modePanel->transform(), {0, 40}, "Story Mode")->onClick.AddListener([mr] {
+    widgets.AddText("ModeTitle", modePanel->transform(), {0, 110}, "Select Mode");
+    widgets.AddButton("StoryModeBtn", modePanel->transform(), {0, 40}, "Story Mode")->onClick.AddListener([mr] {
         if (mr) mr->ShowLevelSelection();
     });
-    AddButton("InfiniteModeBtn", modePanel->transform(), {0, -10}, "Infinite Mode")->onClick.AddListener([mr] {
+    widgets.AddButton("InfiniteModeBtn", modePanel->transform(), {0, -10}, "Infinite Mode")->onClick.AddListener([mr] {
         if (mr) mr->ShowGunSelection();
     });
-    AddButton("ModeBackBtn", modePanel->transform(), {0, -90}, "Back")->onClick.AddListener([mr, m] {
+    widgets.AddButton("ModeBackBtn", modePanel->transform(), {0, -90}, "Back")->onClick.AddListener([mr, m] {
         if (mr) mr->GoToMenu();
         if (m) m->ShowLevelSelection(false);
     });
@@ -269,25 +235,25 @@ void BuildMainMenuScene() {
     });
 
     // Settings and graphics quality.
-    GameObject* settings = AddPanel("SettingsPanel", canvas, false, {500, 360});
+    GameObject* settings = widgets.AddPanel("SettingsPanel", canvas, false, {500, 360});
     menu->SettingsPanel = settings;
-    menu->settingCloseBtn = AddButton("settingCloseBtn", settings->transform(), {200, 150}, "Close");
-    GameObject* quality = AddPanel("graphicsQualityPanel", canvas, false, {500, 240});
+    menu->settingCloseBtn = widgets.AddButton("settingCloseBtn", settings->transform(), {200, 150}, "Close");
+    GameObject* quality = widgets.AddPanel("graphicsQualityPanel", canvas, false, {500, 240});
     menu->graphicsQualityPanel = quality;
-    AddButton("GraphicsBtn", settings->transform(), {0, 40}, "Graphics")
+    widgets.AddButton("GraphicsBtn", settings->transform(), {0, 40}, "Graphics")
         ->onClick.AddListener([q = Ref<GameObject>(quality), m] {
             if (m) m->OnButtonClickSound();
             if (q) q->SetActive(true);
         });
-    Button* low = AddButton("LowQualityBtn", quality->transform(), {-150, 0}, "Low");
-    Button* medium = AddButton("MediumQualityBtn", quality->transform(), {0, 0}, "Medium");
-    Button* high = AddButton("HighQualityBtn", quality->transform(), {150, 0}, "High");
+    Button* low = widgets.AddButton("LowQualityBtn", quality->transform(), {-150, 0}, "Low");
+    Button* medium = widgets.AddButton("MediumQualityBtn", quality->transform(), {0, 0}, "Medium");
+    Button* high = widgets.AddButton("HighQualityBtn", quality->transform(), {150, 0}, "High");
     menu->lowQualityImage = low->GetComponent<Image>();
     menu->mediumQualityImage = medium->GetComponent<Image>();
     menu->highQualityImage = high->GetComponent<Image>();
-    OnTap(low, m, &MainMenuController::SetLowQuality);
-    OnTap(medium, m, &MainMenuController::SetMediumQuality);
-    OnTap(high, m, &MainMenuController::SetHighQuality);
+    OnTap(low, menu, &MainMenuController::SetLowQuality);
+    OnTap(medium, menu, &MainMenuController::SetMediumQuality);
+    OnTap(high, menu, &MainMenuController::SetHighQuality);
 
     // Questions.
     Button *yes = nullptr, *no = nullptr;
@@ -304,17 +270,18 @@ void BuildMainMenuScene() {
     menu->ExitPanel = AddQuestion("ExitPanel", canvas, content.exitQuestion, "exitYesBtn", "exitNoBtn", &yes, &no);
     menu->exitYesBtn = yes;
     menu->exitNoBtn = no;
-    OnTap(yes, m, &MainMenuController::OnExitYes);
+    OnTap(yes, menu, &MainMenuController::OnExitYes);
 
     // Screens whose own logic comes later: the menu opens and closes them by name.
-    GameObject* team = AddPanel("teamSelectionPanel", canvas, false);
+    GameObject* team = widgets.AddPanel("teamSelectionPanel", canvas, false);
     menu->teamSelectionPanel = team;
-    OnTap(AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), m, &MainMenuController::BackFromTeamSelection);
+    OnTap(widgets.AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), menu,
+          &MainMenuController::BackFromTeamSelection);
     for (auto [name, close, field] : {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel},
                                       std::tuple{"rankingPanel", "RankingCloseBtn", &MainMenuController::rankingPanel}}) {
-        GameObject* panel = AddPanel(name, canvas, false);
+        GameObject* panel = widgets.AddPanel(name, canvas, false);
         menu->*field = panel;
-        AddButton(close, panel->transform(), {-300, 200}, "Back")
+        widgets.AddButton(close, panel->transform(), {-300, 200}, "Back")
             ->onClick.AddListener([p = Ref<GameObject>(panel), m] {
                 if (m) m->OnAllNoButtonClick(p.get());
             });
@@ -322,23 +289,23 @@ void BuildMainMenuScene() {
 
     BuildDailyRewards(menu, canvas, content);
 
-    GameObject* reward = AddPanel("RewardPanel", canvas, false, {400, 80});
-    AddText("RewardText", reward->transform(), {0, 0}, content.rewardBanner);
+    GameObject* reward = widgets.AddPanel("RewardPanel", canvas, false, {400, 80});
+    widgets.AddText("RewardText", reward->transform(), {0, 0}, content.rewardBanner);
     menu->RewardPanel = reward;
 
-    GameObject* notice = AddPanel("PrivacyNotice", canvas, true, {600, 300});
+    GameObject* notice = widgets.AddPanel("PrivacyNotice", canvas, true, {600, 300});
     auto* privacy = notice->AddComponent<NewPrivacyPolicy>();
-    AddText("PrivacyNoticeText", notice->transform(), {0, 60}, content.privacyNotice, {560, 120});
-    AddButton("PrivacyPolicyBtn", notice->transform(), {-100, -100}, "Privacy Policy")
+    widgets.AddText("PrivacyNoticeText", notice->transform(), {0, 60}, content.privacyNotice, {560, 120});
+    widgets.AddButton("PrivacyPolicyBtn", notice->transform(), {-100, -100}, "Privacy Policy")
         ->onClick.AddListener([p = Ref<NewPrivacyPolicy>(privacy)] {
             if (p) p->OpenPrivacyLink();
         });
-    AddButton("PrivacyNoticeOkBtn", notice->transform(), {100, -100}, "OK")
+    widgets.AddButton("PrivacyNoticeOkBtn", notice->transform(), {100, -100}, "OK")
         ->onClick.AddListener([n = Ref<GameObject>(notice)] {
             if (n) n->SetActive(false);
         });
 
-    GameObject* loadingScreen = AddPanel("LoadingScreenObj", canvas, true);
+    GameObject* loadingScreen = widgets.AddPanel("LoadingScreenObj", canvas, true);
     AddLoading(loadingScreen->AddComponent<Loading>(), loadingScreen, content);
     menu->LoadingScreenObj = loadingScreen;
     loadingScreen->SetActive(false);

@@ -4,25 +4,13 @@
 #include "mission/scene_load.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/widgets.h"
+#include "scenes/scene_widgets.h"
 
 using namespace engine;
 
 namespace {
 
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rect = g->AddComponent<UiRect>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-GameObject* Canvas800(const std::string& name) {
-    GameObject* canvas = GameObject::Create(name);
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<UiRect>()->sizeDelta = {800, 480};
-    return canvas;
-}
+const SceneWidgets widgets{{.labelInset = {10, 6}, .namedFaces = true}};
 
 }  // namespace
 
@@ -35,10 +23,10 @@ void BuildSceneLoadScene() {
     GameObject::Create("BankStreet", environment->transform());
     environment->SetActive(false);
 
-    GameObject* canvas = Canvas800("LoaderCanvas");
-    GameObject* loading = Widget("loadingObject", canvas->transform(), {0, 0}, {800, 480});
-    loading->AddComponent<Image>(Sprite("loading_bank"));
-    Widget("LoadingText", loading->transform(), {0, -200}, {300, 40})->AddComponent<Text>("Loading...");
+    GameObject* canvas = SceneWidgets::AddCanvas("LoaderCanvas");
+    GameObject* loading =
+        widgets.AddImage("loadingObject", canvas->transform(), {0, 0}, "loading_bank", {800, 480})->gameObject();
+    widgets.AddText("LoadingText", loading->transform(), {0, -200}, "Loading...", {300, 40});
     loading->SetActive(false);
 
     auto* loader = GameObject::Create("SceneLoad")->AddComponent<SceneLoad>();
@@ -55,10 +43,8 @@ void BuildBankScene() {
     GameObject::Create("Vault", exterior->transform())->transform()->setPosition({0, 0, 8});
     GameObject::Create("Street", exterior->transform());
 
-    GameObject* canvas = Canvas800("BankCanvas");
-    Widget("BankTitle", canvas->transform(), {0, 200}, {300, 40})->AddComponent<Text>("City Bank");
-    GameObject* menu = Widget("BankMenuBtn", canvas->transform(), {0, -200}, {160, 40});
-    menu->AddComponent<Image>(Sprite("BankMenuBtn"));
-    menu->AddComponent<Button>()->onClick.AddListener([] { SceneManager::LoadScene("MainMenu"); });
-    Widget("Label", menu->transform(), {0, 0}, {150, 34})->AddComponent<Text>("Menu");
+    GameObject* canvas = SceneWidgets::AddCanvas("BankCanvas");
+    widgets.AddText("BankTitle", canvas->transform(), {0, 200}, "City Bank", {300, 40});
+    widgets.AddButton("BankMenuBtn", canvas->transform(), {0, -200}, "Menu", {160, 40})
+        ->onClick.AddListener([] { SceneManager::LoadScene("MainMenu"); });
 }

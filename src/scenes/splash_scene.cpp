@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/panels/menu_panels.h"
+#include "scenes/scene_widgets.h"
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 #include "sdk_common/tark_logs_manager.h"
 #include "services/tark_sound_manager.h"
@@ -40,21 +41,7 @@ ClipContent ParseClip(const Json& v, const std::string& file, const std::string&
     return {*name, *length};
 }
 
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 position, Vector2 size = {160, 30}) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rect = g->AddComponent<UiRect>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-Button* AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label) {
-    GameObject* g = Widget(name, parent, position);
-    g->AddComponent<Image>();
-    auto* button = g->AddComponent<Button>();
-    Widget("Label", g->transform(), {0, 0})->AddComponent<Text>(std::move(label));
-    return button;
-}
+const SceneWidgets widgets{{.widget = {160, 30}, .text = {160, 30}}};
 
 DomainName DomainFromSettings() {
     const std::string& d = Settings::Current().domain;
@@ -85,14 +72,12 @@ void BuildServices() {
 
     GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
 
-    GameObject* popupObject = GameObject::Create("GenericPopup");
-    popupObject->AddComponent<Canvas>()->sortingOrder = 100;
-    popupObject->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    GameObject* popupObject = SceneWidgets::AddCanvas("GenericPopup", nullptr, 100);
     auto* popup = popupObject->AddComponent<GenericPopup>();
-    GameObject* panel = Widget("genericPopup", popupObject->transform(), {0, 0}, {400, 200});
+    GameObject* panel = widgets.Widget("genericPopup", popupObject->transform(), {0, 0}, {400, 200});
     panel->AddComponent<Image>();
     popup->genericPopup = panel;
-    popup->messageText = Widget("messageText", panel->transform(), {0, 0}, {380, 160})->AddComponent<Text>();
+    popup->messageText = widgets.AddText("messageText", panel->transform(), {0, 0}, {}, {380, 160});
     panel->SetActive(false);
 
     // The cash-bundle offers pay into the player's wallet, which every label reads as "Cash".
@@ -131,27 +116,24 @@ void BuildSplashScene() {
     BuildServices();
 
     MainMenuContent content = LoadMainMenuContent();
-    GameObject* canvas = GameObject::Create("SplashCanvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<UiRect>()->sizeDelta = {800, 480};
+    GameObject* canvas = SceneWidgets::AddCanvas("SplashCanvas");
     auto* splash = canvas->AddComponent<SplashScreen>();
 
-    GameObject* splashImg = Widget("_SplashImg", canvas->transform(), {0, 0}, {800, 480});
-    splash->_SplashImg = splashImg->AddComponent<Image>(Sprite("Splash"));
+    splash->_SplashImg = widgets.AddImage("_SplashImg", canvas->transform(), {0, 0}, "Splash", {800, 480});
 
-    GameObject* loadingScreen = Widget("_LoadingScreen", canvas->transform(), {0, 0}, {800, 480});
+    GameObject* loadingScreen = widgets.Widget("_LoadingScreen", canvas->transform(), {0, 0}, {800, 480});
     auto* loading = loadingScreen->AddComponent<Loading>();
-    loading->loadingImageComponent = Widget("LoadingBackground", loadingScreen->transform(), {0, 0}, {800, 480})
+    loading->loadingImageComponent = widgets.Widget("LoadingBackground", loadingScreen->transform(), {0, 0}, {800, 480})
                                          ->AddComponent<Image>();
-    loading->TextforTips = Widget("TipsText", loadingScreen->transform(), {0, -200}, {700, 40})->AddComponent<Text>();
+    loading->TextforTips = widgets.AddText("TipsText", loadingScreen->transform(), {0, -200}, {}, {700, 40});
     for (const std::string& bg : content.loadingBackgrounds) loading->loadingBackGrounds.emplace_back(bg);
     loading->AllTips = content.tips;
     splash->_LoadingScreen = loadingScreen;
     loadingScreen->SetActive(false);
 
-    GameObject* dev = Widget("DevTools", canvas->transform(), {300, -200}, {180, 80});
-    AddButton("LogDeviceInfoBtn", dev->transform(), {0, 20}, "Device info")
+    GameObject* dev = widgets.Widget("DevTools", canvas->transform(), {300, -200}, {180, 80});
+    widgets.AddButton("LogDeviceInfoBtn", dev->transform(), {0, 20}, "Device info")
         ->onClick.AddListener([s = Ref<SplashScreen>(splash)] { if (s) s->LogDeviceInfo(); });
-    AddButton("SetQualityBtn", dev->transform(), {0, -20}, "Quality by memory")
+    widgets.AddButton("SetQualityBtn", dev->transform(), {0, -20}, "Quality by memory")
         ->onClick.AddListener([s = Ref<SplashScreen>(splash)] { if (s) s->SetQualitySettings(); });
 }
