@@ -2,30 +2,12 @@
 #include "wallet/cash_plus_button.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 
 #include "state/game_configuration.h"
 #include "wallet/cash_bundles_manager.h"
+#include "wallet/figure_text.h"
 
 using namespace engine;
-
-namespace {
-
-// A label's own text, blanks trimmed, as a whole number; nothing for any other text.
-std::optional<int> ParseFigure(const std::string& text) {
-    std::size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    std::size_t e = text.find_last_not_of(" \t\r\n");
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 void cashPlusButton::Awake() {
     addInList(this);

@@ -1,27 +1,13 @@
 // Reward count-ups: one pair of routines per figure.
 #include "wallet/coin_animate.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "services/tark_sound_manager.h"
+#include "wallet/figure_text.h"
 
 using namespace engine;
-
-namespace {
-
-std::optional<int> ParseFigure(const std::string& text) {
-    std::size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    std::size_t e = text.find_last_not_of(" \t\r\n");
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e + 1, value);
-    if (ec != std::errc() || ptr != text.data() + e + 1) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 int CoinAnimate::RewardStep(int cash) {
     if (cash < 1000) return cash / 30;
