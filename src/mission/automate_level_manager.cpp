@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "mission/component_lookup.h"
 #include "mission/kit_hooks.h"
 #include "mission/level_index.h"
 #include "platform/kits/fps/fps.h"
@@ -10,17 +11,6 @@
 
 using engine::Log;
 using engine::Random;
-
-namespace {
-
-template <class T>
-T* FindOn(engine::GameObject* obj) {
-    if (!obj) return nullptr;
-    if (T* c = obj->GetComponent<T>()) return c;
-    return obj->GetComponentInChildren<T>(true);
-}
-
-}  // namespace
 
 // The kit's player and weapons call their hooks as they wake; the slots must be filled first.
 void AutomateLevelManager::Awake() { InstallMissionKitHooks(); }

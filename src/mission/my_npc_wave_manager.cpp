@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mission/component_lookup.h"
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
 #include "mission/kit_hooks.h"
@@ -22,15 +23,6 @@ using engine::Random;
 engine::ClassState<engine::Ref<MyNPCWaveManager>> MyNPCWaveManager::instance{};
 
 namespace {
-
-// The component on the object itself, else the first one below it: templates put the kit's
-// components on the root, but a hand-built character may nest them.
-template <class T>
-T* FindOn(engine::GameObject* obj) {
-    if (!obj) return nullptr;
-    if (T* c = obj->GetComponent<T>()) return c;
-    return obj->GetComponentInChildren<T>(true);
-}
 
 // The clock's numeric format "00": at least two digits, rounded to a whole number.
 std::string TwoDigits(float value) {
