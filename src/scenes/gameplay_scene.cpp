@@ -35,8 +35,9 @@ namespace {
 const SceneWidgets widgets{
     {.widget = {160, 40}, .text = {240, 40}, .image = {64, 64}, .labelInset = {10, 6}, .namedFaces = true}};
 
-fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
-    fps::CharacterDef d = fps::EnemyDef(c.name);
+// The fighting figures enemy kinds and team mates both carry.
+template <class Content>
+fps::CharacterDef WithFigures(fps::CharacterDef d, const Content& c) {
     d.hitPoints = c.hitPoints;
     d.damagePerAttack = c.damagePerAttack;
     d.sightRange = c.sightRange;
@@ -44,39 +45,23 @@ fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
     d.timeBetweenAttacks = c.timeBetweenAttacks;
     d.walkSpeed = c.walkSpeed;
     d.runSpeed = c.runSpeed;
+    return d;
+}
+
+fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
+    fps::CharacterDef d = WithFigures(fps::EnemyDef(c.name), c);
     d.isHelicopter = c.isHelicopter;
     d.gunWeaponNumber = c.gunWeaponNumber;
     return d;
 }
 
-fps::CharacterDef TeamMate(const TeamMateContent& c) {
-    fps::CharacterDef d = fps::TeamMateDef(c.name);
-    d.hitPoints = c.hitPoints;
-    d.damagePerAttack = c.damagePerAttack;
-    d.sightRange = c.sightRange;
-    d.attackRange = c.attackRange;
-    d.timeBetweenAttacks = c.timeBetweenAttacks;
-    d.walkSpeed = c.walkSpeed;
-    d.runSpeed = c.runSpeed;
-    return d;
-}
+fps::CharacterDef TeamMate(const TeamMateContent& c) { return WithFigures(fps::TeamMateDef(c.name), c); }
 
 // A scene booted on its own (tests, drive) has no first scene to bring the sound manager,
 // so it gets its own here; in the full game the splash scene's one has survived the loads.
 void EnsureSoundManager(const MissionsContent& content) {
     TarkSoundManager* sound = TarkSoundManager::Instance();
-    if (!sound) {
-        ClipsContent clips = LoadClipsContent();
-        GameObject* soundObject = GameObject::Create("TarkSoundManager");
-        auto* sfx = soundObject->AddComponent<AudioSource>();
-        sfx->playOnAwake = false;
-        auto* music = soundObject->AddComponent<AudioSource>();
-        music->playOnAwake = false;
-        music->loop = true;
-        sound = soundObject->AddComponent<TarkSoundManager>();
-        sound->_Clip_Btnclick = AudioClips::Register(clips.click.name, clips.click.length);
-        for (const ClipContent& c : clips.clips) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
-    }
+    if (!sound) sound = BuildSoundManager();
     for (const MissionClipContent& c : content.clips) {
         const bool known = std::any_of(sound->audioClips.begin(), sound->audioClips.end(),
                                        [&](const AudioClipPtr& clip) { return clip && clip->name == c.name; });

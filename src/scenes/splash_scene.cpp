@@ -59,16 +59,7 @@ void BuildServices() {
     logger->AddComponent<TarkLogsManager>();
     DontDestroyOnLoad(logger);
 
-    ClipsContent clips = LoadClipsContent();
-    GameObject* soundObject = GameObject::Create("TarkSoundManager");
-    auto* sfx = soundObject->AddComponent<AudioSource>();
-    sfx->playOnAwake = false;
-    auto* music = soundObject->AddComponent<AudioSource>();
-    music->playOnAwake = false;
-    music->loop = true;
-    auto* sound = soundObject->AddComponent<TarkSoundManager>();
-    sound->_Clip_Btnclick = AudioClips::Register(clips.click.name, clips.click.length);
-    for (const ClipContent& c : clips.clips) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
+    BuildSoundManager();
 
     GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
 
@@ -104,6 +95,20 @@ ClipsContent ParseClipsContent(std::string_view text, const std::string& file) {
         out.clips.push_back(std::move(c));
     }
     return out;
+}
+
+TarkSoundManager* BuildSoundManager() {
+    ClipsContent clips = LoadClipsContent();
+    GameObject* soundObject = GameObject::Create("TarkSoundManager");
+    auto* sfx = soundObject->AddComponent<AudioSource>();
+    sfx->playOnAwake = false;
+    auto* music = soundObject->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    auto* sound = soundObject->AddComponent<TarkSoundManager>();
+    sound->_Clip_Btnclick = AudioClips::Register(clips.click.name, clips.click.length);
+    for (const ClipContent& c : clips.clips) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
+    return sound;
 }
 
 ClipsContent LoadClipsContent() {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class TarkSoundManager;
+
 struct ClipContent {
     std::string name;
     double length = 0;
@@ -28,5 +30,8 @@ inline constexpr const char* kSplashSceneName = "Splash";
 // From the packaged resource "content/clips"; a wrong file throws engine::ContentError.
 ClipsContent LoadClipsContent();
 ClipsContent ParseClipsContent(std::string_view text, const std::string& file);
+
+// The "TarkSoundManager" object as the splash builds it; a scene booted on its own builds one too.
+TarkSoundManager* BuildSoundManager();
 
 void BuildSplashScene();
