@@ -439,7 +439,9 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     cut->BankCutscene = bank;
     cut->CutTime = env.cutTime;
 
-    auto* onObjectives = GameObject::Create("OnObjectives")->AddComponent<OnObjectives>();
+    // The objectives live among the level's play objects, which the cut scene switches on
+    // when it ends: the briefing then follows the bank cut scene instead of freezing it.
+    auto* onObjectives = GameObject::Create("OnObjectives", assets->transform())->AddComponent<OnObjectives>();
     onObjectives->ObjectivePanel = objectives;
 
     // ---- buttons ----

@@ -18,10 +18,11 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return s;
 }
 
-// Story mode, first environment, first level; the objectives panel opens after a moment
-// and freezes the game until its OK is pressed.
+// Story mode, first environment, second level (the first plays the bank cut scene before
+// the briefing); the objectives panel opens after a moment and freezes the game until its
+// OK is pressed.
 const std::string kBoot =
-    R"({"cmd":"boot","scene":"GamePlay_1","seed":3,"prefs":{"InfiniteMode":"No","SelectedEnvironment":0,"0Level_Num":0}})";
+    R"({"cmd":"boot","scene":"GamePlay_1","seed":3,"prefs":{"InfiniteMode":"No","SelectedEnvironment":0,"0Level_Num":1,"0Complete_Level":2}})";
 const std::string kOpenObjectives = R"({"cmd":"advance","seconds":1})";
 const std::string kPressOk = R"({"cmd":"tap","target":"ObjectiveOkBtn"})";
 
@@ -77,7 +78,7 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
     EXPECT_EQ(a[2]["FailDueTo"], "");
     EXPECT_EQ(a[2]["isGameFailed"], false);
     EXPECT_EQ(a[2]["environment"], 0);
-    EXPECT_EQ(a[2]["level"], 0);
+    EXPECT_EQ(a[2]["level"], 1);
     EXPECT_EQ(a[3]["timeScale"], 0.0) << "the objectives freeze the game";
     EXPECT_EQ(a[3]["missionClock"]["running"], false);
     EXPECT_GT(a[3]["unscaledTime"].get<double>(), a[3]["time"].get<double>());

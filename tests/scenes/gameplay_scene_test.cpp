@@ -211,7 +211,7 @@ TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
         ASSERT_TRUE(Tap("NextBtn"));
         run.StepFrames(1);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GamePlay_1");
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 2.0));
+        ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
         ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     }
     EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 4);

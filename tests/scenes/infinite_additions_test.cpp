@@ -151,10 +151,10 @@ TEST_F(GameplayAdditionsTest, TheInfiniteModeReplacesTheWaveManager) {
     EXPECT_EQ(flags, content.flags.size());
     EXPECT_NE(Find("previousEnemyKillsText"), nullptr);
     // Nobody fights before the first wait is over.
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 2.0));
-    ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     EXPECT_EQ(LiveEnemies().size(), 0u);
     ASSERT_TRUE(StepUntil(run, [] { return !LiveEnemies().empty(); }, content.timeBeforeStartSpawning + 10.0));
+    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
+    ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     EXPECT_EQ(TextOf("RemainingText"), "0");
 }
 

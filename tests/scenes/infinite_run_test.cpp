@@ -79,7 +79,7 @@ protected:
 
     // One run from the scene's start to the shown fail panel; returns {kills, flags}.
     std::pair<int, int> PlayUntilTheFailPanel() {
-        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(*this, [] { return mission_test::Shown("ObjectivePanel"); }, 5.0));
+        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(*this, [] { return mission_test::Shown("ObjectivePanel"); }, 8.0));
         ASSERT_TRUE_OR_EMPTY(mission_test::Tap("ObjectiveOkBtn"));
         ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(*this, [] { return mission_test::Shown("AutoShootBtn"); }, 30.0));
         // The objectives' OK has flipped auto-fire on; a player who sees it off presses the button.

@@ -104,7 +104,7 @@ inline bool StepUntil(TestRun& run, const std::function<bool()>& done, double se
 inline void BootAndStart(TestRun& run, const std::string& scene = "GamePlay_1") {
     GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, "No");
     ASSERT_TRUE(run.runtime().BootScene(scene)) << run.runtime().fatalError();
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 2.0));
+    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
     ASSERT_TRUE(Tap("ObjectiveOkBtn"));
 }
 
