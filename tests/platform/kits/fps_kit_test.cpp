@@ -436,6 +436,130 @@ TEST(FpsAI, EnemyHuntsPlayerAndPatrolsRoute) {
     EXPECT_LT(std::abs(pw->transform()->position().x - 100), 0.01f);
 }
 
+GameObject* Box(const char* name, Vector3 at, Vector3 size, bool trigger = false) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->setPosition(at);
+    auto* c = g->AddComponent<BoxCollider>();
+    c->setSize(size);
+    c->setIsTrigger(trigger);
+    return g;
+}
+
+// An enemy on watch with the player well inside its attack range; between them a static wall,
+// a trigger volume, another character or nothing. Only the wall hides the player.
+TEST(FpsAI, OnlyStaticCollidersBlockSightAndAttacks) {
+    enum class Between { Nothing, Wall, Trigger, Character };
+    struct Case { Between between; bool attacks; };
+    for (Case c : {Case{Between::Nothing, true}, Case{Between::Wall, false}, Case{Between::Trigger, true},
+                   Case{Between::Character, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.between));
+        KitWorld w;
+        Box("Floor", {0, -1.5f, 0}, {100, 1, 100});  // the player's walker falls without one
+        PlayerRig rig = BuildPlayerRig({.position = {0, 0, 0}});
+        if (c.between == Between::Wall) Box("Wall", {0, 0.5f, 5}, {6, 4, 1});
+        if (c.between == Between::Trigger) Box("Zone", {0, 0.5f, 5}, {6, 4, 1}, true);
+        if (c.between == Between::Character) w.Dummy("Bystander", {0, 0.4f, 5});
+        CharacterDef watcher = EnemyDef("Watcher");
+        watcher.standWatch = true;
+        watcher.attackRange = 20;
+        watcher.damagePerAttack = 10;
+        GameObject* e = w.Spawn(watcher, {0, 0, 10});
+        auto* ai = e->GetComponent<NPCCharacter>();
+        w.rt.StepSeconds(3);
+        EXPECT_EQ(ai->target.get(), rig.root.get());  // a hunter keeps the player in mind
+        EXPECT_EQ(ai->targetVisible, c.attacks);
+        EXPECT_EQ(ai->attacksMade > 0, c.attacks);
+        EXPECT_EQ(rig.player->hitPoints < 100, c.attacks);
+    }
+}
+
+// The player steps out of sight between two attacks: the next attack does not go off; when
+// the wall goes, the attacks start again at the next target pick.
+TEST(FpsAI, WallCutsAttacksOffAndItsRemovalLetsThemThrough) {
+    KitWorld w;
+    Box("Floor", {0, -1.5f, 0}, {100, 1, 100});
+    PlayerRig rig = BuildPlayerRig({.position = {0, 0, 0}});
+    CharacterDef watcher = EnemyDef("Watcher");
+    watcher.standWatch = true;
+    watcher.damagePerAttack = 10;
+    watcher.timeBetweenAttacks = 1.0f;
+    GameObject* e = w.Spawn(watcher, {0, 0, 10});
+    auto* ai = e->GetComponent<NPCCharacter>();
+    w.rt.StepSeconds(0.5);
+    ASSERT_EQ(ai->attacksMade, 1);
+    GameObject* wall = Box("Wall", {0, 0.5f, 5}, {6, 4, 1});
+    w.rt.StepSeconds(4);
+    EXPECT_EQ(ai->attacksMade, 1);
+    EXPECT_FLOAT_EQ(rig.player->hitPoints, 90);
+    EXPECT_FALSE(ai->targetVisible);
+    EXPECT_EQ(e->transform()->position(), (Vector3{0, 0, 10}));  // on watch: it stays put
+    Destroy(wall);
+    w.rt.StepSeconds(2.1);
+    EXPECT_GE(ai->attacksMade, 3);
+    EXPECT_LT(rig.player->hitPoints, 80);
+}
+
+// A hunter with a wall between it and the player goes round the wall, never through it, stays
+// on the floor, and reaches the player's side and attacks; the same run walks the same path.
+TEST(FpsAI, HunterWalksRoundAWallToThePlayer) {
+    auto run = [](std::vector<Vector3>* path) {
+        KitWorld w;
+        Box("Floor", {0, -1.5f, 0}, {100, 1, 100});
+        PlayerRig rig = BuildPlayerRig({.position = {0.5f, 0.1f, 0}});
+        Box("Wall", {0, 1, 6}, {8, 4, 1});
+        CharacterDef hunter = EnemyDef("Hunter");
+        hunter.attackRange = 3;
+        hunter.damagePerAttack = 10;
+        GameObject* e = w.Spawn(hunter, {0, 0, 12});
+        Bounds wall = Bounds::FromMinMax({-4, -1, 5.5f}, {4, 3, 6.5f});
+        bool through = false, offFloor = false;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            w.rt.Step();
+            Vector3 p = e->transform()->position();
+            through |= wall.Contains(p);
+            offFloor |= std::abs(p.y) > 1e-3f;
+            path->push_back(p);
+        }
+        Vector3 end = e->transform()->position();
+        EXPECT_FALSE(through);
+        EXPECT_FALSE(offFloor);
+        EXPECT_LT(end.z, 5.0f);
+        EXPECT_LT(rig.player->hitPoints, 100);
+        EXPECT_GT(e->GetComponent<NPCCharacter>()->attacksMade, 0);
+    };
+    std::vector<Vector3> first, second;
+    run(&first);
+    run(&second);
+    EXPECT_EQ(first, second);
+}
+
+// Walkers follow the floor up a step and down again, drop to it from where they were placed,
+// and keep their height where there is no floor under them.
+TEST(FpsAI, WalkersKeepToTheFloor) {
+    KitWorld w;
+    Box("Floor", {0, -1.5f, 0}, {40, 1, 40});
+    Box("Step", {0, -0.8f, 0}, {4, 0.4f, 40});  // top 0.4 above the floor
+    CharacterDef walker = EnemyDef("Walker");
+    walker.huntPlayer = false;
+    walker.walkOnPatrol = true;
+    walker.sightRange = 0;
+    GameObject* route = BuildWaypointGroup("Route", {{8, 0, 0}, {60, 0, 0}});
+    GameObject* e = w.Spawn(walker, {-8, 3, 0});
+    e->GetComponent<NPCCharacter>()->patrolRoute = route;
+    float onStep = -1, maxX = -100;
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        w.rt.Step();
+        Vector3 p = e->transform()->position();
+        if (frame == 1) EXPECT_FLOAT_EQ(p.y, 0.0f);
+        if (std::abs(p.x) < 1) onStep = p.y;
+        if (p.x > 8.5f && p.x < 19) EXPECT_FLOAT_EQ(p.y, 0.0f);
+        maxX = std::max(maxX, p.x);
+        if (p.x > 25) EXPECT_FLOAT_EQ(p.y, 0.0f);  // past the floor's edge: kept
+    }
+    EXPECT_NEAR(onStep, 0.4f, 1e-4f);
+    EXPECT_GT(maxX, 25);
+}
+
 TEST(FpsBlast, GrenadeDamagesOnlyInsideRadius) {
     KitWorld w;
     PlayerRig rig = BuildPlayerRig({.position = {0, 0, -20},

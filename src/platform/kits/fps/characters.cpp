@@ -5,6 +5,11 @@
 // first pick staggered by its instance id, so a wave does not pick in the same frame), and
 // in between only steers towards what it has. Enemies only ever look at the player and the
 // few faction-1 characters, so the target choice does not grow with the number of enemies.
+//
+// Walls matter: sight rays are cast only when a target is picked and before each attack,
+// never every frame; obstacle probes ahead run a few times a second while a character moves,
+// and one short ray down per moving frame keeps it on the floor. Everything hangs on the
+// game clock and the instance id, so a simulated run walks the same paths every time.
 #include "platform/kits/fps/characters.h"
 
 #include <algorithm>
@@ -46,6 +51,49 @@ bool Alive(const GameObject* g) {
 float FlatDistanceSq(Vector3 a, Vector3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
+}
+
+constexpr int kMaxSightChecks = 4;    // nearest candidates tried per pick before giving up
+constexpr int kMaxPassThrough = 8;    // characters and bodies a ray may pass before it stops
+constexpr float kStepUp = 0.5f;       // highest ledge a character steps onto
+constexpr float kMaxDrop = 50.0f;     // deepest floor it still finds below it
+constexpr float kSideKeepSeconds = 1.0f;
+constexpr float kTurnStepDegrees = 30.0f;
+constexpr int kTurnSteps = 6;         // up to straight back
+
+// Only level geometry stops sight and walkers: characters (their hit boxes and the player's
+// capsule), anything moved by a rigid body and triggers are looked and walked through.
+bool IsStaticBlocker(const Collider* c) {
+    if (!c || c->isTrigger() || c->attachedRigidbody()) return false;
+    return !c->GetComponentInParent<BodyPart>() && !c->GetComponentInParent<CharacterDamage>() &&
+           !c->GetComponentInParent<NPCCharacter>() && !c->GetComponentInParent<FPSPlayer>();
+}
+
+// The first static collider along a ray (direction of unit length). A ray that starts inside
+// a collider does not hit it, so stepping just past a skipped entry point lets it go on.
+bool StaticHit(Vector3 origin, Vector3 dir, float maxDist, RaycastHit* out) {
+    float travelled = 0;
+    for (int i = 0; i < kMaxPassThrough && travelled < maxDist; ++i) {
+        RaycastHit h;
+        if (!Physics::Raycast(origin, dir, maxDist - travelled, &h)) return false;
+        if (IsStaticBlocker(h.collider)) {
+            if (out) {
+                *out = h;
+                out->distance += travelled;
+            }
+            return true;
+        }
+        float advance = h.distance + 1e-3f;
+        origin = origin + dir * advance;
+        travelled += advance;
+    }
+    return false;
+}
+
+Vector3 TurnFlat(Vector3 v, float degrees) {
+    float r = degrees * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c + v.z * s, 0, -v.x * s + v.z * c};
 }
 
 }  // namespace
@@ -91,27 +139,110 @@ void NPCCharacter::Start() {
     ChooseTarget();
 }
 
+bool NPCCharacter::CanSee(const GameObject& other) const {
+    Vector3 eye = transform()->position() + Vector3::up() * eyeHeight;
+    Vector3 d = other.transform()->position() - eye;
+    float len = d.magnitude();
+    if (!std::isfinite(len)) return false;
+    if (len < 1e-4f) return true;
+    return !StaticHit(eye, d / len, len, nullptr);
+}
+
 void NPCCharacter::ChooseTarget() {
+    // Candidates in sight range, nearest first; ties keep the lists' order.
+    static std::vector<std::pair<float, GameObject*>> inRange;
+    inRange.clear();
     Vector3 me = transform()->position();
-    GameObject* best = nullptr;
-    float bestSq = sightRange * sightRange;
-    auto consider = [&](GameObject* g, bool always) {
+    float rangeSq = sightRange * sightRange;
+    auto consider = [&](GameObject* g) {
         if (!Alive(g)) return;
         float d = FlatDistanceSq(me, g->transform()->position());
-        if (d < bestSq || (always && !best)) {
-            best = g;
-            bestSq = always ? std::min(d, bestSq) : d;
-        }
+        if (d < rangeSq) inRange.emplace_back(d, g);
     };
+    GameObject* hunted = nullptr;  // a hunter knows where the player is, seen or not
     if (IsPlayerSide()) {
         for (auto& h : hostiles.get())
-            if (h && h.get() != this) consider(h->gameObject(), false);
+            if (h && h.get() != this) consider(h->gameObject());
     } else {
-        if (FPSPlayer* p = FPSPlayer::Current()) consider(p->gameObject(), huntPlayer);
+        if (FPSPlayer* p = FPSPlayer::Current()) {
+            consider(p->gameObject());
+            if (huntPlayer && Alive(p->gameObject())) hunted = p->gameObject();
+        }
         for (auto& f : friendlies.get())
-            if (f) consider(f->gameObject(), false);
+            if (f) consider(f->gameObject());
     }
+    std::stable_sort(inRange.begin(), inRange.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    GameObject* best = nullptr;
+    bool seen = false, huntedChecked = false, huntedSeen = false;
+    int checks = 0;
+    for (auto& [d, g] : inRange) {
+        if (checks++ == kMaxSightChecks) break;
+        bool visible = CanSee(*g);
+        if (g == hunted) huntedChecked = true, huntedSeen = visible;
+        if (visible) {
+            best = g;
+            seen = true;
+            break;
+        }
+    }
+    if (!best && hunted) {
+        best = hunted;
+        seen = huntedChecked ? huntedSeen : CanSee(*hunted);
+    }
+    inRange.clear();
     target = best;
+    targetVisible = seen;
+}
+
+bool NPCCharacter::PathBlocked(Vector3 direction) const {
+    // Two rays at the shoulders, so it neither clips a corner nor squeezes through a gap
+    // narrower than itself.
+    Vector3 pos = transform()->position();
+    Vector3 side = Vector3{direction.z, 0, -direction.x} * (bodyRadius * 0.9f);
+    float reach = bodyRadius + probeDistance;
+    return StaticHit(pos + side, direction, reach, nullptr) || StaticHit(pos - side, direction, reach, nullptr);
+}
+
+Vector3 NPCCharacter::Steer(Vector3 want) {
+    float now = Time::time();
+    bool turned = Vector3::Dot(want, steerGoal_) < 0.95f;
+    if (now < nextSteer_ && !turned) {
+        if (boxed_) return {};
+        return detour_ ? steerDirection_ : want;
+    }
+    // The probe interval is spread by the instance id, so a wave does not probe in one frame.
+    float spread = 0.75f + 0.5f * static_cast<float>(GetInstanceID() % 8) / 8.0f;
+    nextSteer_ = now + steerInterval * spread;
+    steerGoal_ = want;
+    boxed_ = false;
+    if (!PathBlocked(want)) {
+        detour_ = false;
+        if (now >= avoidUntil_) avoidSide_ = 0;
+        return want;
+    }
+    detour_ = true;
+    avoidUntil_ = now + kSideKeepSeconds;
+    // Round the obstacle on the side it already took; a fresh obstacle goes to the side
+    // that needs the smaller turn, the left one when both do.
+    auto tryTurns = [&](int side, int k) {
+        Vector3 d = TurnFlat(want, side * kTurnStepDegrees * static_cast<float>(k));
+        if (PathBlocked(d)) return false;
+        steerDirection_ = d;
+        avoidSide_ = side;
+        return true;
+    };
+    if (avoidSide_ != 0) {
+        for (int side : {avoidSide_, -avoidSide_})
+            for (int k = 1; k <= kTurnSteps; ++k)
+                if (tryTurns(side, k)) return steerDirection_;
+    } else {
+        for (int k = 1; k <= kTurnSteps; ++k)
+            for (int side : {1, -1})
+                if (tryTurns(side, k)) return steerDirection_;
+    }
+    boxed_ = true;
+    return {};
 }
 
 void NPCCharacter::MoveTowards(Vector3 point, float speed) {
@@ -119,18 +250,29 @@ void NPCCharacter::MoveTowards(Vector3 point, float speed) {
     Vector3 pos = t->position();
     Vector3 d{point.x - pos.x, 0, point.z - pos.z};
     float len = d.magnitude();
-    if (len < 1e-4f) return;
     float step = std::min(speed * Time::deltaTime(), len);
-    t->setPosition(pos + d / len * step);
-    t->setRotation(Quaternion::LookRotation(d / len));
+    if (len < 1e-4f || !(step > 0.0f)) return;
+    Vector3 dir = Steer(d / len);
+    if (dir.sqrMagnitude() < 0.5f) return;  // walled in: it waits for the next probe
+    Vector3 next = pos + dir * step;
+    RaycastHit floor;
+    Vector3 from{next.x, next.y - groundOffset + kStepUp, next.z};
+    if (StaticHit(from, Vector3::down(), kStepUp + kMaxDrop, &floor)) next.y = floor.point.y + groundOffset;
+    t->setPosition(next);
+    t->setRotation(Quaternion::LookRotation(dir));
 }
 
 void NPCCharacter::Attack() {
     float now = Time::time();
     if (now < nextAttack_) return;
-    nextAttack_ = now + timeBetweenAttacks;
     GameObject* g = target.get();
     if (!g) return;
+    if (!CanSee(*g)) {
+        // It goes after the target again and looks anew at the next pick.
+        targetVisible = false;
+        return;
+    }
+    nextAttack_ = now + timeBetweenAttacks;
     ++attacksMade;
     if (attackSound) PlayClipAtPoint(attackSound, transform()->position(), 1.0f);
     if (FPSPlayer* p = g->GetComponent<FPSPlayer>()) p->ApplyDamage(damagePerAttack);
@@ -149,7 +291,7 @@ void NPCCharacter::Update() {
     if (GameObject* g = target.get()) {
         Vector3 to = g->transform()->position();
         float distSq = FlatDistanceSq(transform()->position(), to);
-        if (distSq <= attackRange * attackRange) {
+        if (targetVisible && distSq <= attackRange * attackRange) {
             Vector3 d = to - transform()->position();
             d.y = 0;
             if (d.sqrMagnitude() > 1e-6f) transform()->setRotation(Quaternion::LookRotation(d.normalized()));
