@@ -262,8 +262,11 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     stat->RewardOfLevels = rewards;
 
     GameObject* objectives = widgets.AddPanel("ObjectivePanel", c, false, {500, 300});
+    const bool infinite = GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes";
     widgets.AddText("ObjectiveText", objectives->transform(), {0, 60},
-            "Eliminate " + std::to_string(played.killTarget) + " enemies before the clock runs out.", {460, 80});
+            infinite ? std::string("Survive as long as you can: every kill and every captured flag counts.")
+                     : "Eliminate " + std::to_string(played.killTarget) + " enemies before the clock runs out.",
+            {460, 80});
     Button* ok = widgets.AddButton("ObjectiveOkBtn", objectives->transform(), {0, -100}, "OK");
 
     GameObject* talents = widgets.AddPanel("talentsBar", c, false, {220, 240});
