@@ -9,14 +9,9 @@
 
 using nlohmann::json;
 using squadtest::Drive;
+using squadtest::Lines;
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
 
 // Story mode, first environment, second level (the first plays the bank cut scene before
 // the briefing); the objectives panel opens after a moment and freezes the game until its

@@ -9,14 +9,9 @@
 
 using nlohmann::json;
 using squadtest::Drive;
+using squadtest::Lines;
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
 
 const std::string kBoot = R"({"cmd":"boot","scene":"TestScene","seed":7})";
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,13 @@ inline SquadRun RunSquad(const std::vector<std::string>& args, const std::string
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+// A drive script from its lines, one command each.
+inline std::string Lines(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
 }
 
 inline SquadRun Drive(const std::string& script, std::vector<std::string> globals = {}) {
