@@ -4,20 +4,12 @@
 // resident memory of the process (VmHWM; goal: under 64 MiB).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "app/autoplay.h"
+#include "process_status.h"
 
 namespace {
-
-double VmHWMKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
-}
 
 void BM_AutoplayTenMissions(benchmark::State& state) {
     std::int64_t frames = 0;
@@ -42,7 +34,7 @@ void BM_AutoplayTenMissions(benchmark::State& state) {
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
     state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / static_cast<double>(frames) : 0;
     state.counters["missions_won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
-    state.counters["VmHWM_MiB"] = VmHWMKiB() / 1024.0;
+    state.counters["VmHWM_MiB"] = StatusMiB("VmHWM");
 }
 BENCHMARK(BM_AutoplayTenMissions)->Unit(benchmark::kMillisecond)->Iterations(3);
 

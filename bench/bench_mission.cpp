@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,18 +21,11 @@
 #include "scenes/build_list.h"
 #include "scenes/content/mission_content.h"
 #include "state/game_configuration.h"
+#include "process_status.h"
 
 namespace {
 
 using namespace engine;
-
-double VmHWMKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
-}
 
 struct Mission {
     std::unique_ptr<Runtime> rt;
@@ -89,7 +81,7 @@ void Measure(benchmark::State& state, Mission& mission) {
 void BM_MissionMemory100(benchmark::State& state) {
     Mission mission(100);
     Measure(state, mission);
-    state.counters["VmHWM_MiB"] = VmHWMKiB() / 1024.0;
+    state.counters["VmHWM_MiB"] = StatusMiB("VmHWM");
 }
 BENCHMARK(BM_MissionMemory100)->Iterations(20)->Unit(benchmark::kMillisecond);
 

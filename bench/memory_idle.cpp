@@ -8,21 +8,10 @@
 
 #include <malloc.h>
 
-#include <fstream>
-#include <string>
-
 #include "platform/engine.h"
+#include "process_status.h"
 
 namespace {
-
-double StatusMiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;  // kB
-    return -1;
-}
 
 struct Idle : engine::Behaviour {
     int frames = 0;

@@ -1014,8 +1014,9 @@ RaycastHit PhysicsWorld::MakeHit(int slot, Vector3 o, Vector3 d, float t, Vector
     return h;
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
-                           bool queryTriggers) {
+template <class Accept>
+bool PhysicsWorld::NearestHit(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
+                              bool queryTriggers, Accept&& accept) {
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return false;
     EnsureSynced();
@@ -1027,7 +1028,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         float t;
         Vector3 n;
         if (!Accepts(s, layerMask, queryTriggers)) return bestT;
-        if (RayShape(s.shape, origin, d, bestT, &t, &n) && (bestSlot < 0 || t < bestT || (t == bestT && slot < bestSlot))) {
+        // The caller's test runs last, and only for a hit that would be the nearest so far.
+        if (RayShape(s.shape, origin, d, bestT, &t, &n) && (bestSlot < 0 || t < bestT || (t == bestT && slot < bestSlot)) &&
+            accept(*s.collider)) {
             bestT = t;
             bestN = n;
             bestSlot = slot;
@@ -1037,6 +1040,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     if (bestSlot < 0) return false;
     if (hit) *hit = MakeHit(bestSlot, origin, d, bestT, bestN);
     return true;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
+                           bool queryTriggers) {
+    return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, [](const Collider&) { return true; });
+}
+
+bool PhysicsWorld::RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                                const std::function<bool(const Collider&)>& accept, int layerMask, bool queryTriggers) {
+    if (!accept) return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, [](const Collider&) { return true; });
+    return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, accept);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -1083,6 +1097,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
                       bool queryTriggers) {
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, hit, layerMask, queryTriggers);
+}
+
+bool Physics::RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                           const std::function<bool(const Collider&)>& accept, int layerMask, bool queryTriggers) {
+    return PhysicsWorld::Get().RaycastWhere(origin, direction, maxDistance, hit, accept, layerMask, queryTriggers);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, int layerMask, bool queryTriggers) {

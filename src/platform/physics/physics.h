@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -216,6 +217,11 @@ public:
                         RaycastHit* hit = nullptr, int layerMask = kAllLayers, bool queryTriggers = false);
     static bool Raycast(const Ray& ray, float maxDistance = kInfinity, RaycastHit* hit = nullptr,
                         int layerMask = kAllLayers, bool queryTriggers = false);
+    // Nearest hit among the colliders `accept` takes; the ones it refuses are passed through as
+    // if they were not there (one walk along the ray, however many it passes).
+    static bool RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                             const std::function<bool(const Collider&)>& accept, int layerMask = kAllLayers,
+                             bool queryTriggers = false);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                                               int layerMask = kAllLayers, bool queryTriggers = false);
@@ -250,6 +256,8 @@ public:
     void Sync();
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
                  bool queryTriggers);
+    bool RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                      const std::function<bool(const Collider&)>& accept, int layerMask, bool queryTriggers);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                        bool queryTriggers);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool queryTriggers);
@@ -302,6 +310,9 @@ private:
     template <class F> void VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, F&& f);
     template <class F> void VisitBoundsCandidates(const Bounds& b, F&& f);
     bool Accepts(const Slot& s, int layerMask, bool queryTriggers) const;
+    template <class Accept>
+    bool NearestHit(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
+                    bool queryTriggers, Accept&& accept);
     RaycastHit MakeHit(int slot, Vector3 o, Vector3 d, float t, Vector3 n) const;
     void Deliver(int kind, Collider* self, Collider* other, const Collision* collision, bool skipDying);
     void SendExit(Contact& c, bool skipDying);

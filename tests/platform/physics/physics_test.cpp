@@ -444,6 +444,19 @@ TEST_F(PhysicsTest, RaycastFindsNearestWithinDistanceAndSkipsTriggers) {
     EXPECT_EQ(all[0].collider->name(), "Zone");
     EXPECT_EQ(all[1].collider->name(), "Near");
     EXPECT_EQ(all[2].collider->name(), "Far");
+
+    // A caller's test passes the refused ones through; triggers and layers still apply first.
+    near->setLayer(0);
+    auto notNear = [](const Collider& c) { return c.name() != "Near"; };
+    ASSERT_TRUE(Physics::RaycastWhere({0, 0, 0}, {0, 0, 1}, 100, &hit, notNear));
+    EXPECT_EQ(hit.collider->name(), "Far");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    ASSERT_TRUE(Physics::RaycastWhere({0, 0, 0}, {0, 0, 1}, 100, &hit, notNear, Physics::kAllLayers, true));
+    EXPECT_EQ(hit.collider->name(), "Zone");
+    EXPECT_FALSE(Physics::RaycastWhere({0, 0, 0}, {0, 0, 1}, 8.5f, &hit, notNear));
+    EXPECT_FALSE(Physics::RaycastWhere({0, 0, 0}, {0, 0, 1}, 100, &hit, [](const Collider&) { return false; }));
+    ASSERT_TRUE(Physics::RaycastWhere({0, 0, 0}, {0, 0, 1}, 100, &hit, nullptr));  // no test: every collider
+    EXPECT_EQ(hit.collider->name(), "Near");
 }
 
 TEST_F(PhysicsTest, QueriesFollowTheWorldAcrossSteps) {

@@ -13,6 +13,8 @@
 #include "platform/kits/fps/characters.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/anim/anim.h"
 #include "platform/core/class_state.h"
@@ -54,7 +56,6 @@ float FlatDistanceSq(Vector3 a, Vector3 b) {
 }
 
 constexpr int kMaxSightChecks = 4;    // nearest candidates tried per pick before giving up
-constexpr int kMaxPassThrough = 8;    // characters and bodies a ray may pass before it stops
 constexpr float kStepUp = 0.5f;       // highest ledge a character steps onto
 constexpr float kMaxDrop = 50.0f;     // deepest floor it still finds below it
 constexpr float kSideKeepSeconds = 1.0f;
@@ -69,25 +70,30 @@ bool IsStaticBlocker(const Collider* c) {
            !c->GetComponentInParent<NPCCharacter>() && !c->GetComponentInParent<FPSPlayer>();
 }
 
-// The first static collider along a ray (direction of unit length). A ray that starts inside
-// a collider does not hit it, so stepping just past a skipped entry point lets it go on.
-bool StaticHit(Vector3 origin, Vector3 dir, float maxDist, RaycastHit* out) {
-    float travelled = 0;
-    for (int i = 0; i < kMaxPassThrough && travelled < maxDist; ++i) {
-        RaycastHit h;
-        if (!Physics::Raycast(origin, dir, maxDist - travelled, &h)) return false;
-        if (IsStaticBlocker(h.collider)) {
-            if (out) {
-                *out = h;
-                out->distance += travelled;
-            }
-            return true;
-        }
-        float advance = h.distance + 1e-3f;
-        origin = origin + dir * advance;
-        travelled += advance;
+// In a crowd every sight ray and obstacle probe meets the same few dozen colliders, and each
+// answer above is a walk up the tree; an answer is kept for the frame it was found in (a
+// collider that changes hands mid-frame is seen as it was until the next one).
+struct BlockerAnswers {
+    int frame = -1;
+    std::unordered_map<const Collider*, std::pair<Ref<const Collider>, bool>> byCollider;
+};
+ClassState<BlockerAnswers> blockerAnswers{};
+
+bool IsStaticBlockerThisFrame(const Collider& c) {
+    BlockerAnswers& answers = blockerAnswers.get();
+    if (answers.frame != Time::frameCount()) {
+        answers.byCollider.clear();
+        answers.frame = Time::frameCount();
     }
-    return false;
+    auto [it, fresh] = answers.byCollider.try_emplace(&c);
+    if (fresh || it->second.first.get() != &c) it->second = {Ref<const Collider>(&c), IsStaticBlocker(&c)};
+    return it->second.second;
+}
+
+// The first static collider along a ray (direction of unit length); everything else is
+// passed through. A ray that starts inside a collider does not hit it.
+bool StaticHit(Vector3 origin, Vector3 dir, float maxDist, RaycastHit* out) {
+    return Physics::RaycastWhere(origin, dir, maxDist, out, IsStaticBlockerThisFrame);
 }
 
 Vector3 TurnFlat(Vector3 v, float degrees) {
