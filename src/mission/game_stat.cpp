@@ -172,6 +172,14 @@ engine::Routine GameStat::MoreCoinsCR() {
 }
 
 void GameStat::FailFun(const std::string& Failtype) {
+    // One outcome per mission: a second failure (the clock and a death in the same moment) or
+    // a failure after the win was credited (the player's own grenade during the flag timer)
+    // would pay the level cash again and freeze the game before the win completes.
+    if (GameConfiguration::isGameFailed) return;
+    if (auto* waves = MyNPCWaveManager::instance->get(); waves && waves->WinCredited()) {
+        Log::Info("GameStat: the mission is already won; the failure by " + Failtype + " is ignored");
+        return;
+    }
     GameConfiguration::isGameFailed = true;
     // Cross-promotion: the icons are hidden and shown again for GamePlay here once the
     // cross-promotion client exists.

@@ -291,6 +291,9 @@ engine::Routine MyNPCWaveManager::EnemyDownSoundCR() {
 
 void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     if (npcRegistry && npcRegistry->LiveCount() > 0) return;
+    // A mission already lost (the team mate's kill in the moments before the fail panel) is
+    // not won as well: its level cash was paid by the failure.
+    if (GameConfiguration::isGameFailed) return;
     // An enemy enters the registry only when it first runs, so an empty registry can still
     // hide one that has just been created (the replacement this very death started) or
     // one the wave has yet to send. The mission is over only once the wave and the kill
@@ -301,6 +304,9 @@ void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     if (totalEnemies_Spawned < toSpawn || totalEnemies_Spawned > deaths) return;
     if (enemiesStillToSpawn_ > 0 || winCredited_) return;
     winCredited_ = true;
+    // The remaining time is paid now, so the clock stops here: running on through the flag
+    // timer it could still fail a mission that is won.
+    useTime = false;
 
     const int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey) + SetGameCompleteTexts();
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, cash);

@@ -104,6 +104,8 @@ public:
     // The kill target of the level in play (the table read at the clamped level index;
     // 0 when the environment has no targets).
     int KillTargetOfCurrentLevel() const;
+    // Whether the last death of this mission has been credited as a win (the flag timer runs).
+    bool WinCredited() const { return winCredited_; }
 
 private:
     void MissionClock();

@@ -146,6 +146,65 @@ TEST_F(GameplaySceneTest, FailingByTimeAndByHealth) {
     }
 }
 
+// A mission ends once: won or lost, never both, and its level cash is paid one time. A head
+// shot that makes the last kill is in the result figures that kill produces.
+TEST_F(GameplaySceneTest, OneOutcomePerMission) {
+    auto headOf = [](engine::fps::CharacterDamage* d) -> engine::fps::BodyPart* {
+        for (auto* part : d->GetComponentsInChildren<engine::fps::BodyPart>())
+            if (part->IsHead()) return part;
+        return nullptr;
+    };
+    auto startOneEnemyLevel = [&] {
+        auto doc = PackagedMissions();
+        SetLevels(doc, 1, 1, 300);
+        MakeHarmless(doc);
+        UseMissions(doc);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
+        BootAndStart(run);
+        ASSERT_TRUE(StepUntil(run, [] { return LiveEnemies().size() == 1; }, 3.0));
+    };
+
+    {
+        SCOPED_TRACE("last kill by a head shot, then the clock and a death during the flag timer");
+        startOneEnemyLevel();
+        auto* enemy = LiveEnemies().front();
+        auto* head = headOf(enemy);
+        ASSERT_NE(head, nullptr);
+        head->ApplyDamage(10000.0f, head->transform()->position() + engine::Vector3{0, 0, 5}, false, true);
+        run.StepFrames(1);
+        EXPECT_EQ(TextOf("HeadShot"), "1");
+        EXPECT_EQ(TextOf("Coinheadshot"), "50");
+        auto* waves = MyNPCWaveManager::instance->get();
+        ASSERT_TRUE(waves->WinCredited());
+        EXPECT_FALSE(waves->useTime);  // the clock stops at the last kill
+        const int paid = GameConfiguration::getTotalCash();
+
+        GameStat::instance->get()->FailFun("time");
+        engine::fps::FPSPlayer::Current()->invulnerable = false;
+        engine::fps::FPSPlayer::Current()->ApplyDamage(5000);
+        run.StepSeconds(7.5);
+        EXPECT_FALSE(GameConfiguration::isGameFailed);
+        EXPECT_FALSE(Shown("FailPanel"));
+        EXPECT_TRUE(Shown("giftPanel") || Shown("CompletePanel"));
+        EXPECT_EQ(GameConfiguration::getTotalCash(), paid + 300);
+    }
+    {
+        SCOPED_TRACE("failed, then two more failures and the last kill before the fail panel");
+        startOneEnemyLevel();
+        GameStat::instance->get()->FailFun("health");
+        const int paid = GameConfiguration::getTotalCash();
+        GameStat::instance->get()->FailFun("time");
+        EXPECT_EQ(GameStat::instance->get()->FailDueTo, "health");
+        Kill(LiveEnemies().front());
+        run.StepFrames(1);
+        EXPECT_FALSE(MyNPCWaveManager::instance->get()->WinCredited());
+        EXPECT_EQ(GameConfiguration::getTotalCash(), paid);
+        run.StepSeconds(3.0);
+        EXPECT_TRUE(Shown("FailPanel"));
+        EXPECT_EQ(GameConfiguration::getTotalCash(), paid);
+    }
+}
+
 TEST_F(GameplaySceneTest, PauseFreezesGameTimeAndResumeGoesOn) {
     auto doc = PackagedMissions();
     SetLevels(doc, 6, 10);

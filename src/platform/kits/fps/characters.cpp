@@ -383,6 +383,12 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackerPosition, bool i
     Die();
 }
 
+bool CharacterDamage::WouldDie(float damage, bool fromMissile) const {
+    if (dead || !std::isfinite(damage) || damage <= 0.0f) return false;
+    if (isHelicopter && !fromMissile) damage = kHelicopterHitDamage;
+    return hitPoints - damage <= 0.0f;
+}
+
 void CharacterDamage::Die() {
     dead = true;
     ragdoll = true;
@@ -440,12 +446,15 @@ void BodyPart::ApplyDamage(float damage, Vector3 attackerPosition, bool isExplos
     if (!receiver || receiver->dead) return;
     CharacterDamage& r = *receiver;
     float amount = fromPlayer ? damage * damageMultiplier : damage;
+    // A head shot is reported before the killing hit lands: that death may end the mission,
+    // and the result figures made then must already count it.
+    if (IsHead() && fromPlayer && !isExplosion && !headShotReported && r.WouldDie(amount, fromMissile) &&
+        Vector3::Distance(attackerPosition, transform()->position()) <= kHeadShotDistance) {
+        headShotReported = true;
+        if (headShotClip) PlayClipAtPoint(headShotClip, transform()->position(), 0.6f);
+        if (auto& h = Hooks().headShot) h(*this, r);
+    }
     r.ApplyDamage(amount, attackerPosition, isExplosion, fromPlayer, fromMissile);
-    if (!r.dead || !IsHead() || !fromPlayer || isExplosion || headShotReported) return;
-    if (Vector3::Distance(attackerPosition, transform()->position()) > kHeadShotDistance) return;
-    headShotReported = true;
-    if (headShotClip) PlayClipAtPoint(headShotClip, transform()->position(), 0.6f);
-    if (auto& h = Hooks().headShot) h(*this, r);
 }
 
 }  // namespace engine::fps

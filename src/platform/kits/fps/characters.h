@@ -138,6 +138,8 @@ public:
 
     void ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion = false,
                      bool fromPlayer = false, bool fromMissile = false);
+    // Whether such a hit would bring this character to 0 hit points (the helicopter rule applied).
+    bool WouldDie(float damage, bool fromMissile = false) const;
     int Faction() const;
 
     void OnEnable() override;
