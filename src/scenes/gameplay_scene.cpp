@@ -17,6 +17,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/fps/fps.h"
+#include "platform/kits/touch/touch_button.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
 #include "scenes/gameplay_additions.h"
@@ -136,11 +137,18 @@ Hud BuildHud(Transform* canvas) {
     h.healthBar = widgets.AddImage("playerHealthBar", t, {-250, 220}, "bar_red", {160, 14});
     h.healthBar->type = Image::Type::Filled;
     h.healthText = widgets.AddText("healthText", t, {-250, 200}, "100", {80, 24});
-    h.fireBtn = widgets.AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100})->gameObject();
-    h.fireBtnLeft = widgets.AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80})->gameObject();
-    widgets.AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60});
-    widgets.AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60});
-    Button* grenade = widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60});
+    // The combat buttons stand for the touch-input buttons the kit reads.
+    auto touchButton = [](Button* button, const char* touchName) {
+        button->gameObject()->AddComponent<touch::TouchButton>()->buttonName = touchName;
+        return button;
+    };
+    h.fireBtn = touchButton(widgets.AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100}), "Fire")->gameObject();
+    h.fireBtnLeft = touchButton(widgets.AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80}), "Fire")->gameObject();
+    touchButton(widgets.AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60}), "Reload");
+    touchButton(widgets.AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60}), "Jump");
+    touchButton(widgets.AddButton("ZoomBtn", t, {320, 140}, "Zoom", {80, 50}), "Zoom");
+    touchButton(widgets.AddButton("NextWeaponBtn", t, {-250, 125}, "Next", {100, 40}), "Next Weapon");
+    Button* grenade = touchButton(widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60}), "Throw Grenade");
     h.grenades = widgets.AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
     Button* medic = widgets.AddButton("medicKitBtn", t, {220, 0}, "Medikit", {80, 60});
     h.medicKitBtn = medic;

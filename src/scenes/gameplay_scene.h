@@ -34,8 +34,9 @@
 //   "TarkSoundManager" only when no sound manager lives yet (a scene booted on its own):
 //     the clips of content/clips.json and the gameplay clips of missions.json.
 //
-// The HUD's fire, reload, jump and grenade buttons stand for the touch-input buttons
-// "Fire", "Reload", "Jump" and "Throw Grenade", which front ends press by those names.
+// The HUD's FireBtn, FireBtnLeft, ReloadBtn, JumpBtn, GrenadeBtn, ZoomBtn and NextWeaponBtn are
+// touch buttons for "Fire", "Reload", "Jump", "Throw Grenade", "Zoom" and "Next Weapon": a tap
+// on one is a tap of its touch button; front ends may also press those names directly.
 #pragma once
 
 #include <string>

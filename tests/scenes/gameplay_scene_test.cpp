@@ -205,6 +205,32 @@ TEST_F(GameplaySceneTest, OneOutcomePerMission) {
     }
 }
 
+// The HUD's combat buttons work by taps, as a person's finger (or drive's tap) gives them.
+TEST_F(GameplaySceneTest, HudCombatButtonsFireReloadAndThrow) {
+    auto doc = PackagedMissions();
+    MakeHarmless(doc);
+    UseMissions(doc);
+    GameConfiguration::setGrenade(2);
+    BootAndStart(run);
+    run.StepSeconds(1.0);
+    auto* weapons = engine::FindObjectOfType<engine::fps::PlayerWeapons>();
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_TRUE(StepUntil(run, [&] { return weapons->CurrentWeapon() != nullptr; }, 2.0));
+    auto* gun = weapons->CurrentWeapon();
+    const int shots = gun->shotsFired;
+    ASSERT_TRUE(Tap("FireBtn"));
+    run.StepFrames(2);
+    EXPECT_GT(gun->shotsFired, shots);
+    ASSERT_LT(gun->bulletsLeft, gun->bulletsPerClip);
+
+    ASSERT_TRUE(Tap("ReloadBtn"));
+    EXPECT_TRUE(StepUntil(run, [&] { return gun->bulletsLeft == gun->bulletsPerClip; }, 5.0));
+
+    ASSERT_TRUE(Tap("GrenadeBtn"));
+    run.StepFrames(2);
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE), 1);
+}
+
 TEST_F(GameplaySceneTest, PauseFreezesGameTimeAndResumeGoesOn) {
     auto doc = PackagedMissions();
     SetLevels(doc, 6, 10);

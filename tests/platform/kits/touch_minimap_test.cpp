@@ -1,9 +1,14 @@
 // The touch-input kit's frame contract and the minimap item.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/engine.h"
 #include "platform/kits/minimap/minimap_item.h"
+#include "platform/kits/touch/touch_button.h"
 #include "platform/kits/touch/touch_input.h"
+#include "platform/ui/widgets.h"
 
 using namespace engine;
 using engine::touch::TouchInput;
@@ -11,7 +16,9 @@ using engine::touch::TouchInput;
 namespace {
 struct Probe : Behaviour {
     std::vector<std::string> seen;
+    std::function<void()> duringUpdate;  // runs once, before the next reading
     void Update() override {
+        if (duringUpdate) std::exchange(duringUpdate, nullptr)();
         seen.push_back(std::string(TouchInput::GetButtonDown("Fire") ? "D" : "") +
                        (TouchInput::GetButton("Fire") ? "H" : "") + (TouchInput::GetButtonUp("Fire") ? "U" : ""));
     }
@@ -43,6 +50,48 @@ TEST(TouchInput, DownHeldUpAcrossFramesAndReset) {
     EXPECT_FALSE(TouchInput::GetButton("Jump"));
     EXPECT_FLOAT_EQ(TouchInput::GetAxis("Horizontal"), 0.0f);
     EXPECT_FALSE(TouchInput::IsCursorLocked());
+}
+
+// A tap lets go by itself after one whole frame, wherever it comes from; an on-screen touch
+// button turns its clicks into taps and its pointer into press and release, behind the gate
+// of a click.
+TEST(TouchInput, TapsAndOnScreenButtons) {
+    Runtime rt;
+    auto* p = GameObject::Create("Probe")->AddComponent<Probe>();
+    TouchInput::Tap("Fire");  // between frames
+    rt.StepFrames(3);
+    EXPECT_EQ(p->seen, (std::vector<std::string>{"DH", "U", ""}));
+
+    p->seen.clear();
+    p->duringUpdate = [] { TouchInput::Tap("Fire"); };  // inside a frame, seen from there on
+    rt.StepFrames(3);
+    EXPECT_EQ(p->seen, (std::vector<std::string>{"DH", "H", "U"}));
+
+    GameObject* go = GameObject::Create("FireBtn");
+    auto* button = go->AddComponent<Button>();
+    auto* touch = go->AddComponent<touch::TouchButton>();
+    touch->buttonName = "Fire";
+    p->seen.clear();
+    ASSERT_TRUE(button->Click());
+    rt.StepFrames(2);
+    EXPECT_EQ(p->seen, (std::vector<std::string>{"DH", "U"}));
+
+    p->seen.clear();
+    ASSERT_TRUE(touch->PointerDown());
+    rt.StepFrames(3);
+    touch->PointerUp();
+    rt.StepFrames(1);
+    EXPECT_EQ(p->seen, (std::vector<std::string>{"DH", "H", "H", "U"}));
+
+    // A finger on a button that goes away lets go; a button that is not interactable takes nothing.
+    ASSERT_TRUE(touch->PointerDown());
+    go->SetActive(false);
+    EXPECT_FALSE(TouchInput::GetButton("Fire"));
+    go->SetActive(true);
+    button->setInteractable(false);
+    EXPECT_FALSE(touch->PointerDown());
+    EXPECT_FALSE(button->Click());
+    EXPECT_FALSE(TouchInput::GetButton("Fire"));
 }
 
 TEST(MinimapItem, HidingSwitchesOffItsObjects) {

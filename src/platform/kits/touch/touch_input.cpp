@@ -7,6 +7,7 @@
 
 #include "platform/core/class_state.h"
 #include "platform/core/runtime.h"
+#include "platform/core/time.h"
 #include "platform/device/cursor.h"
 
 namespace engine::touch {
@@ -16,6 +17,7 @@ struct ButtonState {
     bool held = false;
     bool down = false;
     bool up = false;
+    int tappedInFrame = -1;  // a tap lets go at the end of the first frame after this one
 };
 
 struct TouchState {
@@ -53,6 +55,12 @@ void TouchInput::Release(std::string_view button) {
     if (it == state->buttons.end() || !it->second.held) return;
     it->second.held = false;
     it->second.up = true;
+    it->second.tappedInFrame = -1;
+}
+
+void TouchInput::Tap(std::string_view button) {
+    Press(button);
+    state->buttons.find(button)->second.tappedInFrame = Time::frameCount();
 }
 
 void TouchInput::SetAxis(std::string_view axis, float value) {
@@ -98,7 +106,16 @@ void TouchInput::SetCursorLocked(bool locked) {
 }
 
 void TouchInput::EndFrame() {
-    for (auto& [name, b] : state->buttons) b.down = b.up = false;
+    for (auto& [name, b] : state->buttons) {
+        b.down = b.up = false;
+        // Between frames the count is that of the last frame, inside one that of the frame
+        // running; either way the tap is over once a later frame has ended.
+        if (b.tappedInFrame >= 0 && Time::frameCount() > b.tappedInFrame) {
+            b.held = false;
+            b.up = true;
+            b.tappedInFrame = -1;
+        }
+    }
 }
 
 }  // namespace engine::touch

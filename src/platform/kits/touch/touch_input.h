@@ -16,6 +16,9 @@ public:
     // Front-end side.
     static void Press(std::string_view button);
     static void Release(std::string_view button);
+    // A press that lets go by itself: the button is down and held through the next frame
+    // (the rest of this one as well, when tapped during a frame), then up.
+    static void Tap(std::string_view button);
     // Axes: "Horizontal", "Vertical" (movement stick), "Mouse X", "Mouse Y" (look pad).
     // Values are clamped to [-1, 1] for the stick; the look pad is left as given.
     static void SetAxis(std::string_view axis, float value);
