@@ -185,7 +185,6 @@ void DriveSession::StartRun(const engine::Settings& settings, std::uint64_t seed
     runtime_ = std::make_unique<engine::Runtime>(std::move(ro));
     // A new run reset every class-wide value, the current settings among them.
     engine::Settings::SetCurrent(settings);
-    engine::Log::ClearCapture();
     logMark = engine::Log::WrittenCount();
 }
 

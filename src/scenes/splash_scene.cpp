@@ -56,7 +56,7 @@ void BuildServices() {
     // The logger keeps itself only once someone logs; the services' lines of every later
     // scene need it, so the splash keeps it from the start.
     GameObject* logger = GameObject::Create("TarkLogsManager");
-    logger->AddComponent<TarkLogsManager>();
+    logger->AddComponent<TarkLogsManager>()->_DebugLog = Settings::Current().servicesDebugLog;
     DontDestroyOnLoad(logger);
 
     BuildSoundManager();

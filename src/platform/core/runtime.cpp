@@ -109,6 +109,7 @@ Runtime::Runtime(RuntimeOptions options)
     }
     gCurrent = this;
     ClassStateRegistry::ResetAll();
+    Log::ClearCapture();
     gTime = TimeState{};
     Random::InitState(options.seed);
 }

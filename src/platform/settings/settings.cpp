@@ -39,6 +39,9 @@ const std::vector<Row>& Rows() {
         {{"logEcho", K::Boolean, "false", {}, "echo log lines to standard error"}, &Settings::logEcho},
         {{"logLevel", K::Choice, "info", {"info", "warning", "error"}, "lowest level of echoed log lines"},
          &Settings::logLevel},
+        {{"servicesDebugLog", K::Boolean, "false", {},
+          "write the services' report lines (sound manager, dialogs, plug-ins) to the log"},
+         &Settings::servicesDebugLog},
         // Both servers default to this machine, so an unconfigured run never sends a request
         // elsewhere: without a development server it falls back to the packaged documents.
         {{"configServerBrisco", K::BaseUrl, "http://127.0.0.1:8780/", {},

@@ -32,6 +32,7 @@ struct Settings {
     std::string resourcesDir;  // empty: the resources folder packaged with the build
     int seed = 0;              // default 12345; every value, 0 included, is a seed as given
     bool logEcho = false;
+    bool servicesDebugLog = false;
     std::string logLevel;  // "info", "warning" or "error": the lowest level echoed
     std::string configServerBrisco;
     std::string configServerUmbrel;

@@ -31,8 +31,10 @@ TEST(RunState, ANewRunResetsClassWideValues) {
         static Counted one;
         Counted::instance = &one;
         EXPECT_EQ(Counted::levelCompleteCounter.get(), 4);
+        Log::Info("a line of the first run");
     }
     Runtime rt;
+    EXPECT_TRUE(Log::Captured().empty()) << "the captured log starts empty with every run";
     EXPECT_EQ(Counted::levelCompleteCounter.get(), 0);
     EXPECT_FALSE(Counted::isGrenadeMediBuy.get());
     EXPECT_EQ(Counted::lastScene.get(), "Splash");
