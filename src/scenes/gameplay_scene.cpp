@@ -108,6 +108,7 @@ fps::WeaponDef Weapon(const MissionWeaponContent& c) {
     d.reloadTime = c.reloadTime;
     d.fireRate = c.fireRate;
     d.isGrenade = c.isGrenade;
+    d.projectile = c.projectile;
     d.haveWeapon = !c.pickUpOnly;
     d.cycleSelect = !c.isGrenade && !c.pickUpOnly;
     d.withoutReload = c.isGrenade;

@@ -210,6 +210,7 @@ MissionWeaponContent ParseWeapon(const Reader& r, const Json& v, const std::stri
     if (w.ammo > w.maxAmmo) r.Fail(entry, "ammo is above maxAmmo");
     w.isGrenade = r.Bool(v, "isGrenade", entry, false);
     w.pickUpOnly = r.Bool(v, "pickUpOnly", entry, false);
+    w.projectile = r.Bool(v, "projectile", entry, false);
     return w;
 }
 

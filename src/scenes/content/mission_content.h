@@ -66,6 +66,7 @@ struct MissionWeaponContent {
     int ammo = 90, maxAmmo = 180, bulletsPerClip = 30;
     bool isGrenade = false;
     bool pickUpOnly = false;   // not carried until a pickup grants it
+    bool projectile = false;   // fires what a launcher on it makes, no hit ray
 };
 
 struct MissionClipContent {

@@ -165,6 +165,21 @@ TEST(FpsPlayer, CrosshairFollowsTimeScaleAndAimRayColours) {
     EXPECT_EQ(images[0]->color, Color::red());
     EXPECT_GT(rig.weapons->Weapon(1)->shotsFired, 3);
     EXPECT_LT(enemy->GetComponent<CharacterDamage>()->hitPoints, 1000);
+
+    // A projectile weapon spends its rounds the same way but its shot is not a hit ray.
+    rig.player->SetAutoFire(false);
+    GameObject* other = w.Dummy("Other", {0, 0.8f, 12}, 1000);
+    enemy->SetActive(false);
+    PlayerRig launcher = BuildPlayerRig({.name = "Launcher",
+                                         .weapons = {{.weaponNumber = 17, .damage = 200, .bulletsPerClip = 1,
+                                                      .fireRate = 0.05f, .projectile = true}}});
+    w.rt.Step();
+    WeaponBehavior* tube = launcher.weapons->Weapon(17);
+    ASSERT_NE(tube, nullptr);
+    ASSERT_TRUE(launcher.weapons->FireCurrentWeapon());
+    EXPECT_EQ(tube->shotsFired, 1);
+    EXPECT_EQ(tube->bulletsLeft, 0);
+    EXPECT_FLOAT_EQ(other->GetComponent<CharacterDamage>()->hitPoints, 1000);
 }
 
 TEST(FpsPlayer, ZoomShowsScopeOnlyForScopeWeaponsAndMovingHidesIt) {

@@ -31,6 +31,7 @@ void ApplyWeaponDef(WeaponBehavior& w, const WeaponDef& d) {
     w.cycleSelect = d.cycleSelect;
     w.isGrenade = d.isGrenade;
     w.withoutReload = d.withoutReload;
+    w.projectile = d.projectile;
     w.fireSound = ClipNamed(d.fireSound);
     w.reloadSound = ClipNamed(d.reloadSound);
 }

@@ -28,6 +28,7 @@ struct WeaponDef {
     bool cycleSelect = true;
     bool isGrenade = false;
     bool withoutReload = false;
+    bool projectile = false;              // its shot is made by a launcher on the weapon, not a ray
     std::string fireSound, reloadSound;   // clip names, optional
 };
 

@@ -143,7 +143,7 @@ bool WeaponBehavior::Fire() {
         nextFireTime = now + fireRate;
         if (fireSound) PlayClipAtPoint(fireSound, transform()->position(), 1.0f);
         if (isGrenade) Throw();
-        else CastHit();
+        else if (!projectile) CastHit();
         return true;
     }
     if (reloading) return false;
@@ -156,7 +156,7 @@ bool WeaponBehavior::Fire() {
     ++shotsFired;
     nextFireTime = now + fireRate;
     if (fireSound) PlayClipAtPoint(fireSound, transform()->position(), 1.0f);
-    CastHit();
+    if (!projectile) CastHit();
     if (bulletsLeft == 0 && ammo > 0) Reload();
     return true;
 }

@@ -70,6 +70,9 @@ public:
     bool cycleSelect = true;
     bool isGrenade = false;
     bool withoutReload = false;     // weapons that never reload (melee, launcher)
+    // A weapon whose shot is a projectile made by a behaviour beside it (a launcher's missile):
+    // firing spends the round, plays its sound and reloads, but casts no hit ray of its own.
+    bool projectile = false;
     // The game's talent levels, stored here for the pause panel.
     int ammoLevel = 0, fireRateLevel = 0, reloadLevel = 0;
 
