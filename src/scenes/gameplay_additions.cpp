@@ -12,6 +12,7 @@
 #include "mission/missile_add_force.h"
 #include "mission/pickup_coins.h"
 #include "mission/rocket_launcher.h"
+#include "mission/small_behaviours.h"
 #include "platform/audio/audio.h"
 #include "platform/anim/anim.h"
 #include "platform/json/json.h"
@@ -318,6 +319,7 @@ Template MissileTemplate(const RocketLauncherDef& def) {
                         m->AddComponent<SphereCollider>()->setRadius(0.2f);
                         auto* sound = m->AddComponent<AudioSource>(ClipNamed("missile_explosion"));
                         sound->playOnAwake = false;
+                        m->AddComponent<EnableDisableAudio>();  // the sound switch covers the blast
                         auto* explosive = m->AddComponent<fps::ExplosiveObject>();
                         explosive->blast.radius = def.blastRadius;
                         explosive->blast.damage = def.blastDamage;

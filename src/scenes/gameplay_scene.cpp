@@ -254,7 +254,7 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     controller->playerWeapons = rig.weapons;
     controller->medicKitUIAnimator = hud.medicKitAnimator;
     controller->medicKitText = hud.medicKits;
-    controller->flagCapturedSound = rig.root->AddComponent<AudioSource>();
+    controller->flagCapturedSound = rig.root->AddComponent<AudioSource>(AudioClips::Get("flag_captured"));
     controller->flagCapturedSound->playOnAwake = false;
 
     // ---- outcome controller and enemy counter ----

@@ -12,6 +12,7 @@
 #include "mission/missile_add_force.h"
 #include "mission/pickup_coins.h"
 #include "mission/rocket_launcher.h"
+#include "mission/small_behaviours.h"
 #include "mission_scene_support.h"
 #include "platform/anim/anim.h"
 #include "platform/kits/minimap/minimap_item.h"
@@ -54,9 +55,10 @@ TEST_F(GameplayAdditionsTest, TheLevelCarriesItsPickupsDoorsAndLauncher) {
     const Kind kinds[] = {
         {"HealthKit ", "pickuphealthkit", content.healthKits.size(),
          [](GameObject& g) { return g.GetComponent<fps::HealthPickup>() != nullptr; }},
-        {"Coins ", "pickupcoins", content.coins.size(), [](GameObject& g) { return g.GetComponent<PickupCoins>() != nullptr; }},
+        {"Coins ", "pickupcoins", content.coins.size(),
+         [](GameObject& g) { auto* c = g.GetComponent<PickupCoins>(); return c && c->pickupSound; }},
         {"Bullets ", "pickupbullets", content.bullets.size(),
-         [](GameObject& g) { return g.GetComponent<BulletsAllpickup>() != nullptr; }},
+         [](GameObject& g) { auto* b = g.GetComponent<BulletsAllpickup>(); return b && b->pickupSound; }},
         {"Door ", "Door", content.doors.size(), [](GameObject& g) {
              auto* a = g.GetComponent<Animator>();
              return a && !a->enabled() && g.GetComponent<BoxCollider>();
@@ -73,14 +75,27 @@ TEST_F(GameplayAdditionsTest, TheLevelCarriesItsPickupsDoorsAndLauncher) {
         }
     }
     std::set<int> pickupWeapons;
-    for (auto* p : FindObjectsOfType<fps::WeaponPickup>()) pickupWeapons.insert(p->weaponNumber);
+    for (auto* p : FindObjectsOfType<fps::WeaponPickup>()) {
+        pickupWeapons.insert(p->weaponNumber);
+        EXPECT_TRUE(p->pickupSound) << "weapon pickup " << p->weaponNumber << " has no sound";
+    }
+    auto* controller = CustomCharacterController::instance->get();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->flagCapturedSound);
+    EXPECT_TRUE(controller->flagCapturedSound->clip);
     EXPECT_EQ(pickupWeapons, (std::set<int>{5, 9}));
 
     auto* launcher = FindObjectOfType<RocketLauncher>(true);
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(launcher->rocketLauncherWeaponBehaviour->weaponNumber, content.rocketLauncher.weaponNumber);
     EXPECT_TRUE(launcher->fireButton && launcher->dummyFireButton && launcher->AutoFireBtn && launcher->spawnPoint);
-    EXPECT_TRUE(static_cast<bool>(launcher->missile));
+    ASSERT_TRUE(static_cast<bool>(launcher->missile));
+    GameObject* missile = Instantiate(launcher->missile, {0, 50, 0}, Quaternion::identity());
+    ASSERT_NE(missile, nullptr);
+    auto* blastSound = missile->GetComponent<AudioSource>();
+    ASSERT_NE(blastSound, nullptr);
+    EXPECT_TRUE(blastSound->clip);
+    EXPECT_NE(missile->GetComponent<EnableDisableAudio>(), nullptr);
 }
 
 TEST_F(GameplayAdditionsTest, ACoinPickupPaysAtOnceAndShowsItsNote) {
