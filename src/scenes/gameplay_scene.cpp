@@ -26,6 +26,7 @@
 #include "scenes/splash_scene.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
+#include "wallet/coin_animate.h"
 #include "wallet/gift_panel.h"
 
 using namespace engine;
@@ -334,6 +335,11 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
         figures.push_back({name, widgets.AddText(name, stats->transform(), {60, fy}, "0", {160, 28})});
         fy -= 30;
     }
+    // The cash figures count up each time the panel shows, the total last.
+    auto* countUp = stats->AddComponent<CoinAnimate>();
+    for (const char* name : {"Coinenemykilled", "Coincollected", "Coinheadshot", "Cointime", "TotalCash"})
+        for (const Figure& f : figures)
+            if (std::string_view(f.name) == name) countUp->texts.push_back(f.text);
 
     GamePlayWeaponSelection* weaponPanel = BuildWeaponSelectionPanel(c, [](int n) {
         if (auto* cc = CustomCharacterController::instance->get()) cc->SwitchUnlockedWeapons(n);

@@ -99,9 +99,20 @@ TEST_F(GameplaySceneTest, StoryMissionFromSetUpToStoredResult) {
     run.StepSeconds(2.1);
     EXPECT_TRUE(Shown("CompletePanel"));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    const std::string total = TextOf("TotalCash");
     run.StepSeconds(1.1);
     EXPECT_TRUE(Shown("StatsPanel"));
     EXPECT_EQ(TextOf("RewardText"), "300");
+    // The cash figures count up from nothing to what they showed, the game running again.
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    run.StepSeconds(1.6);
+    EXPECT_EQ(TextOf("TotalCash"), "");
+    run.StepSeconds(0.9);
+    EXPECT_NE(TextOf("TotalCash"), "");
+    EXPECT_NE(TextOf("TotalCash"), total);
+    run.StepSeconds(3.0);
+    EXPECT_EQ(TextOf("TotalCash"), total);
+    EXPECT_EQ(TextOf("Coinenemykilled"), "800");
 }
 
 TEST_F(GameplaySceneTest, FailingByTimeAndByHealth) {
