@@ -6,8 +6,7 @@
 #include "services/tark_sound_manager.h"
 
 void OnObjectives::Start() {
-    // Footsteps: the kit has no footstep component with a terrain reference, so there is
-    // nothing to find here or to refresh on OK.
+    footsteps = engine::FindObjectOfType<engine::fps::Footsteps>();
     Invoke("MyFun", [this] { MyFun(); }, 0.5f);
 }
 
@@ -18,6 +17,8 @@ void OnObjectives::MyFun() {
 }
 
 void OnObjectives::OkButtonWork() {
+    // The environment switched on at set-up is the ground the steps now sound on.
+    if (auto* steps = footsteps.get()) steps->RefreshTerrain();
     if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
     StartCoroutine(PlayStartSFX());
     if (ObjectivePanel) ObjectivePanel->SetActive(false);

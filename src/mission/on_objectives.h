@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/kits/fps/player.h"
 
 class OnObjectives : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> ObjectivePanel;
+    engine::Ref<engine::fps::Footsteps> footsteps;  // found when the object first runs
 
     void Start() override;
 

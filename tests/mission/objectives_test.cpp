@@ -120,7 +120,11 @@ TEST(ObjectivesStart, OkStartsAutoFireTalentStripAndRadioCalls) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKey::Autoshoot, -1), 0);
     s.outcome.player->healthLevel = 2;
 
+    auto* steps = s.outcome.player->GetComponent<engine::fps::Footsteps>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->terrainRefreshes, 0);
     s.objectives->OkButtonWork();
+    EXPECT_EQ(steps->terrainRefreshes, 1);  // the footsteps learn the ground of the environment
     EXPECT_FALSE(s.panel->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(s.outcome.player->autoFire);
