@@ -11,3 +11,4 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/net/web_request.h"

@@ -6,6 +6,7 @@
 //   co_await NextFrame{};
 //   co_await WaitUntil([&] { return done; });
 //   co_await otherHandle;                // until another routine has finished
+//   co_await WaitForRequest(request);    // until a web request is done (platform/net/web_request.h)
 // `Behaviour::StartCoroutine` runs the body at once up to its first wait ("eager start");
 // the runtime resumes it, after Update, on the first frame in which the wait is over.
 #pragma once

@@ -1,0 +1,131 @@
+// Picture decoding: PNG and JPG encoded here with stb_image_write, then the inputs that must
+// come back as an error text (empty, not a picture, truncated, over the byte or size limits).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/image/picture.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+using namespace engine;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+// 3x2: each pixel (x, y) is (10x, 100y, 7, 255 - x) so a wrong row or column order shows.
+Bytes Pixels3x2() {
+    Bytes rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) rgba.insert(rgba.end(), {std::uint8_t(10 * x), std::uint8_t(100 * y), 7, std::uint8_t(255 - x)});
+    return rgba;
+}
+
+Bytes Png3x2() {
+    Bytes out, rgba = Pixels3x2();
+    stbi_write_png_to_func(&Append, &out, 3, 2, 4, rgba.data(), 3 * 4);
+    return out;
+}
+
+Bytes Jpg16x8() {
+    Bytes out, rgb;
+    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 90});
+    stbi_write_jpg_to_func(&Append, &out, 16, 8, 3, rgb.data(), 95);
+    return out;
+}
+
+// A PNG signature and a header chunk claiming w x h; no pixel data follows.
+Bytes PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a (dummy) CRC
+    return b;
+}
+
+Bytes Cut(Bytes b, std::size_t keep) {
+    b.resize(keep);
+    return b;
+}
+
+TEST(Picture, PngDecodesToRgbaRowsTopToBottom) {
+    DecodedPicture p = DecodePicture(Png3x2());
+    ASSERT_TRUE(p) << p.error;
+    EXPECT_TRUE(p.error.empty());
+    EXPECT_EQ(p.texture->width, 3);
+    EXPECT_EQ(p.texture->height, 2);
+    EXPECT_EQ(p.texture->rgba, Pixels3x2());
+    const std::uint8_t* px = &p.texture->rgba[(1 * 3 + 2) * 4];  // x 2, y 1
+    EXPECT_EQ(std::vector<int>(px, px + 4), (std::vector<int>{20, 100, 7, 253}));
+
+    Sprite s = p.ToSprite("icon");
+    EXPECT_EQ(s.name, "icon");
+    EXPECT_EQ(s.pixels, p.texture);
+}
+
+TEST(Picture, JpgDecodesToOpaqueRgba) {
+    DecodedPicture p = DecodePicture(Jpg16x8());
+    ASSERT_TRUE(p) << p.error;
+    EXPECT_EQ(p.texture->width, 16);
+    EXPECT_EQ(p.texture->height, 8);
+    ASSERT_EQ(p.texture->rgba.size(), 16u * 8 * 4);
+    const std::uint8_t* px = &p.texture->rgba[(4 * 16 + 5) * 4];
+    EXPECT_NEAR(px[0], 200, 6);
+    EXPECT_NEAR(px[1], 40, 6);
+    EXPECT_NEAR(px[2], 90, 6);
+    EXPECT_EQ(px[3], 255);
+}
+
+TEST(Picture, BadInputIsAnErrorTextNotAPicture) {
+    const Bytes png = Png3x2();
+    const Bytes jpg = Jpg16x8();
+    PictureLimits small;
+    small.maxBytes = png.size() - 1;
+    PictureLimits narrow;
+    narrow.maxWidth = 2;
+    const std::string text = "<html>not a picture</html>";
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureLimits limits;
+        const char* errorHas;
+    } cases[] = {
+        {"empty", {}, {}, "empty"},
+        {"text", Bytes(text.begin(), text.end()), {}, "not a PNG or JPG"},
+        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, {}, "not a PNG or JPG"},
+        {"png signature only", Cut(png, 8), {}, "bad PNG picture"},
+        {"png cut in its data", Cut(png, png.size() - 20), {}, "bad PNG picture"},
+        {"jpg cut after its header", Cut(jpg, 200), {}, "bad JPG picture"},
+        {"jpg without its end", Cut(jpg, jpg.size() - 2), {}, "bad JPG picture"},
+        {"jpg markers only", Cut(jpg, 4), {}, "bad JPG picture"},
+        {"header claims 100000x1", PngHeaderClaiming(100000, 1), {}, "picture"},
+        {"header claims 5000x1", PngHeaderClaiming(5000, 1), {}, "over the limit of 4096x4096"},
+        {"header claims 0x1", PngHeaderClaiming(0, 1), {}, "bad PNG picture"},
+        {"over the byte limit", png, small, "over the limit"},
+        {"over a caller's width limit", png, narrow, "over the limit of 2x4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedPicture p = DecodePicture(c.bytes, c.limits);
+        EXPECT_FALSE(p);
+        EXPECT_EQ(p.texture, nullptr);
+        EXPECT_NE(p.error.find(c.errorHas), std::string::npos) << p.error;
+        EXPECT_FALSE(p.ToSprite("x").pixels);
+    }
+}
+
+}  // namespace
