@@ -4,8 +4,9 @@
 // it needs by the names the scenes give their objects, taps one button at a time with a
 // person's reaction time in between (simulated, so a run stays deterministic), and in a
 // mission steers the look pad towards the nearest enemy it can see and holds "Fire" while
-// the enemy sits under the cross-hair. It reads the store only for what a person would read
-// off the screen but our build does not draw yet (the top bar's cash) and for its report.
+// the enemy sits under the cross-hair. Its balance is what the menu's cash label reads, plus
+// the earnings each result panel shows since; prices are what the shop's price tag read.
+// It reads the store only for its report (which level it played, cash and progress).
 #include "app/autoplay.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ constexpr float kLowHealth = 40.0f;
 // The bot's taste in weapons, best first: rapid automatics with deep magazines, since it
 // fires at whatever it sees. The first weapon is owned from the start.
 constexpr const char* kWishList[] = {"MINIGUN", "HMG", "M64C", "CQ16", "PLUSER", "SMG3"};
+constexpr std::size_t kWishes = std::size(kWishList);
+
+constexpr const char* kCashLabel = "Canvas/MainMenuPanel/CashText";
+constexpr const char* kShop = "Canvas/ItemSelectionPanel/";
 
 std::optional<int> LeadingNumber(const std::string& text) {
     std::size_t i = text.find_first_not_of(' ');
@@ -161,6 +166,7 @@ private:
         resultRecorded_ = false;
         missionRunning_ = false;
         levelVisit_ = shopVisit_ = false;
+        earningsCounted_ = false;
         m_ = {};
         // A new scene takes a moment to look at.
         nextTapAt_ = now_ + kReactionSeconds;
@@ -171,6 +177,9 @@ private:
     void Menu() {
         if (!Ready()) return;
         if (Shown("Canvas/LoadingScreenObj")) return;
+        // The balance as the menu's label shows it, whenever it is on screen.
+        if (Shown(kCashLabel))
+            if (auto cash = LeadingNumber(TextOf(kCashLabel))) cash_ = *cash;
         if (Shown("Canvas/PrivacyNotice")) {
             Tap("Canvas/PrivacyNotice/PrivacyNoticeOkBtn");
             return;
@@ -201,6 +210,11 @@ private:
         }
         bool levels = Shown("Canvas/LevelSelectionPanel");
         if (!levels) levelVisit_ = false;
+        if (levels && shopTrip_) {
+            // On the way to the shop: back to the main panel, where the shop button is.
+            Tap("Canvas/LevelSelectionPanel/LevelSelectionBackBtn");
+            return;
+        }
         if (levels) {
             if (Shown("Canvas/LevelSelectionPanel/ModePanel")) {
                 Tap("Canvas/LevelSelectionPanel/ModePanel/StoryModeBtn");
@@ -209,7 +223,8 @@ private:
             LevelList();
             return;
         }
-        if (Shown("Canvas/MainMenuPanel")) Tap("Canvas/MainMenuPanel/StartBtn");
+        if (Shown("Canvas/MainMenuPanel"))
+            Tap(shopTrip_ ? "Canvas/MainMenuPanel/GunShopBtn" : "Canvas/MainMenuPanel/StartBtn");
     }
 
     static std::string EnvironmentButton(int e) {
@@ -218,7 +233,7 @@ private:
     static std::string LevelButton(int i) { return "Canvas/LevelSelectionPanel/Levels/Level_" + std::to_string(i + 1); }
 
     // On each visit: look whether the next environments have opened (tapping one is what
-    // opens it), go to the first open one the bot has not played to its end, and take its
+    // opens it), go to the furthest open one the bot has not played to its end, and take its
     // newest open level.
     void LevelList() {
         if (!levelVisit_) {
@@ -243,8 +258,8 @@ private:
         }
         if (!chosenEnvironment_) {
             chosenEnvironment_ = true;
-            int e = 0;
-            while (e < highestOpenEnvironment_ && finished_[static_cast<std::size_t>(e)]) ++e;
+            int e = highestOpenEnvironment_;
+            while (e > 0 && finished_[static_cast<std::size_t>(e)]) --e;
             Tap(EnvironmentButton(e));
             return;
         }
@@ -260,36 +275,73 @@ private:
         lastAction_ = "found no open level";
     }
 
-    // Walks its wish list: select the first wished weapon it owns, buy it when the cash
-    // allows, else look at the next one.
+    // Walks its wish list, best first: buys a wished weapon when the balance it knows covers
+    // the price on the tag, and stops at the first one it owns. Come to play (from a level),
+    // it selects that weapon, which starts the mission; come only to shop (from the main
+    // panel), it goes back, to play on from the level selection.
     void Shop() {
         if (!shopVisit_) {
             shopVisit_ = true;
             wish_ = 0;
             inspecting_ = false;
         }
-        const std::string panel = "Canvas/ItemSelectionPanel/";
+        const std::string panel = kShop;
+        if (Shown(panel + "SorryPanel")) {
+            // The balance was less than the bot thought: it is below this price at least.
+            if (price_[wish_] && cash_) cash_ = std::min(*cash_, *price_[wish_] - 1);
+            Tap(panel + "SorryPanel/SorryCloseBtn");
+            ++wish_, inspecting_ = false;
+            return;
+        }
         if (!inspecting_) {
-            std::size_t wishes = std::size(kWishList);
-            if (wish_ >= wishes) wish_ = wishes - 1;
+            if (wish_ >= kWishes) wish_ = kWishes - 1;
             inspecting_ = true;
             if (!Tap(panel + "Entries/Entry_" + kWishList[wish_])) ++wish_, inspecting_ = false;
             return;
         }
         if (Tappable(panel + "selectBtn")) {
-            Tap(panel + "selectBtn");
+            playing_ = wish_;
+            if (shopTrip_) {
+                shopTrip_ = false;
+                Tap(panel + "ItemSelectionBackBtn");
+            } else {
+                Tap(panel + "selectBtn");
+            }
             return;
         }
         if (Tappable(panel + "purchaseBtn")) {
-            auto price = LeadingNumber(TextOf(panel + "coinsBtn/itemPriceTxt"));
-            // The top bar would show the balance; it is not built yet, so read what it shows.
-            if (price && *price <= GameConfiguration::getTotalCash()) {
+            price_[wish_] = LeadingNumber(TextOf(panel + "coinsBtn/itemPriceTxt"));
+            if (price_[wish_] && cash_ && *price_[wish_] <= *cash_) {
                 Tap(panel + "purchaseBtn");
+                // The label shows the new balance when it is on screen; otherwise the bot
+                // does the sum itself.
+                if (!Shown(kCashLabel)) *cash_ -= *price_[wish_];
                 return;
             }
         }
         ++wish_;
         inspecting_ = false;
+    }
+
+    // After a win: the earnings the result panel shows (the level's reward and, once its
+    // figures are up, the mission's total) go on the balance the bot keeps in mind.
+    void CountEarnings() {
+        if (earningsCounted_ || !cash_) return;
+        earningsCounted_ = true;
+        const std::string c = "GameplayCanvas/";
+        long long sum = *cash_;
+        if (auto reward = LeadingNumber(TextOf(c + "CompletePanel/RewardText"))) sum += *reward;
+        if (Shown(m_.stats))
+            if (auto total = LeadingNumber(TextOf(c + "StatsPanel/TotalCash"))) sum += *total;
+        cash_ = static_cast<int>(std::min<long long>(sum, 2'000'000'000LL));
+    }
+
+    // A wished weapon better than the one it plays whose price it has seen and can pay.
+    bool CanAffordBetterWeapon() const {
+        if (!cash_) return false;
+        for (std::size_t w = 0; w < playing_ && w < kWishes; ++w)
+            if (price_[w] && *price_[w] <= *cash_) return true;
+        return false;
     }
 
     // ---- missions ---------------------------------------------------------------------------
@@ -347,8 +399,11 @@ private:
                 Tap(c + "RateUsPanel/RateLaterBtn");
             } else if (Shown(m_.complete)) {
                 // After an environment's last level, Next has nothing to play: go home and on.
+                // With the cash for a better weapon, home to the shop first.
+                CountEarnings();
                 bool last = played_.level >= levelsPerEnvironment_ - 1;
-                Tap(c + (last ? "CompletePanel/CompleteHomeBtn" : "CompletePanel/NextBtn"));
+                if (CanAffordBetterWeapon()) shopTrip_ = true;
+                Tap(c + (last || shopTrip_ ? "CompletePanel/CompleteHomeBtn" : "CompletePanel/NextBtn"));
             } else if (Shown(m_.failInfinite)) {
                 Tap(c + "FailPanelInifiniteMode/InfiniteHomeBtn");
             } else {
@@ -520,6 +575,11 @@ private:
     int levelsPerEnvironment_ = 20;
     std::size_t wish_ = 0;
     bool inspecting_ = false;
+    bool shopTrip_ = false;                          // going home to buy, not to play
+    std::size_t playing_ = kWishes - 1;              // wish-list place of the weapon it plays
+    std::array<std::optional<int>, kWishes> price_;  // as the shop's price tag read
+    std::optional<int> cash_;                        // the balance as the bot knows it
+    bool earningsCounted_ = false;
 
     // Missions.
     MissionView m_;

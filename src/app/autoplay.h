@@ -4,8 +4,11 @@
 // what the labels read, where the enemies stand) and acts through the two paths a person
 // has: taps on buttons that are active and interactable (engine Button::Click) and the
 // touch-input kit (look pad, movement stick, "Fire"). It passes the splash and the privacy
-// notice, takes story mode, the newest open level of the furthest open environment, the best
-// weapon it owns or can buy, plays the mission and goes on with Next, Restart or Home.
+// notice, takes story mode, the newest open level of the furthest open environment it has not
+// played to its end, the best weapon it owns or can buy, plays the mission and goes on with
+// Next, Restart or Home. After a win that brings the balance (the menu's cash label as last
+// read, plus the earnings the result panels showed since) to the price of a better weapon, it
+// goes Home, buys that weapon in the shop and plays on from the level selection.
 //
 // A run is deterministic: the same seed and options give the same summary, wall-clock
 // figures aside (they sit apart, under "wall" in the JSON form).

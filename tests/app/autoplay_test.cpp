@@ -38,6 +38,9 @@ TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
     EXPECT_GT(a["won"].get<int>(), 0);
     EXPECT_GT(a["cash"].get<int>(), 0);
     EXPECT_GT(a["levelsUnlocked"][0].get<int>(), 1);
+    // The cash of the first wins pays for a better weapon than the first one (number 1):
+    // the bot went home to the shop for it.
+    EXPECT_GT(a["weapon"].get<int>(), 1);
     // The first mission is the first level, taken from the menu.
     EXPECT_EQ(a["results"][0]["environment"], 1);
     EXPECT_EQ(a["results"][0]["level"], 1);
@@ -72,6 +75,31 @@ TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
     ASSERT_TRUE(j.is_object()) << again.out;
     // The second run starts where the first left off: not at level 1-1 again.
     EXPECT_GT(j["results"][0]["level"].get<int>(), 1) << first.out << again.out;
+    std::filesystem::remove_all(dir);
+}
+
+// A store prepared through `drive`: environment 2 open with three levels, environment 1 with
+// fifteen, and 4100 cash on the label. The bot takes the furthest open environment's newest
+// level, 2-3, and buys the best weapon on its list that 4100 pays for (HMG, number 11; the
+// MINIGUN costs 4500).
+TEST(Autoplay, TakesTheFurthestOpenEnvironmentAndTheBestAffordableWeapon) {
+    auto dir = std::filesystem::temp_directory_path() / ("squad-autoplay-far-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto setup = squadtest::Drive(
+        squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Cash":4100,)"
+                          R"("0Complete_Level":15,"OnceEnvironment0":1,"UnlockedEnvironment0":1,)"
+                          R"("1Complete_Level":3,"OnceEnvironment1":1,"UnlockedEnvironment1":1}})",
+                          R"({"cmd":"quit"})"}),
+        {"--data-dir", dir.string()});
+    ASSERT_EQ(setup.exitCode, 0) << setup.err << setup.out;
+
+    auto run = squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    json j = Summary(run);
+    ASSERT_TRUE(j.is_object()) << run.out;
+    EXPECT_EQ(j["results"][0]["environment"], 2) << run.out;
+    EXPECT_EQ(j["results"][0]["level"], 3) << run.out;
+    EXPECT_EQ(j["weapon"], 11) << run.out;
     std::filesystem::remove_all(dir);
 }
 
