@@ -1,5 +1,5 @@
 // The engine's drive commands: booting a run, advancing time, pressing widgets, reading
-// texts, preferences, the tree and the log, the back key and quitting.
+// texts, preferences, the tree and the log, the daily-rewards clock, the back key and quitting.
 //
 // Objects are named by name or by path from a root ("Canvas/BackPanel/HiddenBtn"). Unlike
 // the game's own lookups these also find inactive objects, so a press on a hidden button
@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/application.h"
+#include "platform/kits/dailyrewards/daily_rewards.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/ui/ui_query.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr std::int64_t kMaxFramesPerAdvance = 10'000'000;
 constexpr double kMaxSecondsPerAdvance = 7 * 24 * 3600.0;
+constexpr double kSecondsPerDay = 24 * 3600.0;
+constexpr double kLatestClockSeconds = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+constexpr double kMaxClockDays = 3650;                  // per daily_clock move, either way
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -459,6 +463,41 @@ DriveAnswer LogCmd(DriveSession& s, DriveArgs& args) {
     return DriveAnswer::Ok({{"lines", std::move(out)}});
 }
 
+// The daily-rewards kit reads the wall clock unless something fixes its clock; a session
+// that claims prizes fixes it, so that its answers repeat, and moves it on by whole days or
+// seconds. Each boot returns the clock to the wall.
+DriveAnswer DailyClock(DriveSession& s, DriveArgs& args) {
+    using engine::dailyrewards::RewardClock;
+    const int given = static_cast<int>(args.Has("set")) + static_cast<int>(args.Has("advance_days")) +
+                      static_cast<int>(args.Has("advance_seconds"));
+    if (given > 1) return DriveAnswer::Fail("give at most one of \"set\", \"advance_days\" or \"advance_seconds\"");
+    if (args.Has("set")) {
+        auto t = args.Number("set");
+        if (!t) return DriveAnswer::Fail({});
+        if (*t < 0 || *t > kLatestClockSeconds)
+            return DriveAnswer::Fail("key \"set\": expected Unix seconds from 0 to " +
+                                     std::to_string(static_cast<long long>(kLatestClockSeconds)));
+        RewardClock::SetFixed(*t);
+    } else if (given == 1) {
+        const bool days = args.Has("advance_days");
+        const char* key = days ? "advance_days" : "advance_seconds";
+        auto v = args.Number(key);
+        if (!v) return DriveAnswer::Fail({});
+        const double seconds = days ? *v * kSecondsPerDay : *v;
+        if (std::fabs(seconds) > kMaxClockDays * kSecondsPerDay)
+            return DriveAnswer::Fail(std::string("key ") + Quoted(key) + ": at most " +
+                                     std::to_string(static_cast<int>(kMaxClockDays)) + " days either way");
+        if (!RewardClock::fixed())
+            return DriveAnswer::Fail("the daily clock follows the wall clock; fix it first with \"set\"");
+        const double after = RewardClock::Now() + seconds;
+        if (after < 0 || after > kLatestClockSeconds)
+            return DriveAnswer::Fail(std::string("key ") + Quoted(key) + ": the clock would leave 0 to " +
+                                     std::to_string(static_cast<long long>(kLatestClockSeconds)));
+        RewardClock::Advance(seconds);
+    }
+    return DriveAnswer::Ok({{"now", RewardClock::Now()}, {"fixed", RewardClock::fixed()}});
+}
+
 DriveAnswer Back(DriveSession& s, DriveArgs&) {
     // Held for exactly one frame: GetKeyDown reads true in that frame's Update only.
     engine::Input::Press(engine::KeyCode::Escape);
@@ -508,6 +547,10 @@ void AddEngineDriveCommands(DriveRegistry& r) {
     r.Add({"tree", {"inactive"}, true, "{\"cmd\":\"tree\"[,\"inactive\":false]} lists the loaded scene tree", Tree});
     r.Add({"log", {"since_last", "match"}, true,
            "{\"cmd\":\"log\"[,\"since_last\":true,\"match\":TEXT]} reads the captured log", LogCmd});
+    r.Add({"daily_clock", {"set", "advance_days", "advance_seconds"}, true,
+           "{\"cmd\":\"daily_clock\"[,\"set\":UNIX_SECONDS|\"advance_days\":N|\"advance_seconds\":X]} "
+           "reads, fixes or moves on the daily-rewards clock (the wall clock until set; every boot resets it)",
+           DailyClock});
     r.Add({"back", {}, true, "{\"cmd\":\"back\"} presses the back key for one frame", Back});
     r.Add({"scene", {}, true, "{\"cmd\":\"scene\"} names the active scene", SceneCmd});
     r.Add({"help", {}, false, "{\"cmd\":\"help\"} lists the commands", Help});

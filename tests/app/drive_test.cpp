@@ -229,6 +229,65 @@ TEST(Drive, LogSinceLastReadAndMatching) {
     EXPECT_EQ(a[5]["lines"][1]["frame"], 181);
 }
 
+// The daily-rewards clock fixed and moved on by the session: a claim, a refused second claim
+// the same day, a claim the next day; the same script gives the same answers word for word.
+// Moving the clock before it is fixed, two moves at once and a time out of range are refused,
+// and a new boot returns it to the wall clock.
+TEST(Drive, DailyClockMakesAClaimingSessionRepeat) {
+    // The dialog looks at the clock once a second, so each move is followed by a second of play.
+    const std::string script = Lines({
+        R"({"cmd":"boot","scene":"MainMenu","prefs":{"0Complete_Level":4,"OnlyOnce":1}})",
+        R"({"cmd":"daily_clock","advance_days":1})",
+        R"({"cmd":"daily_clock","set":1700000000})",
+        R"({"cmd":"advance","frames":1})",
+        R"({"cmd":"tap","target":"DailyRewardBtn"})",
+        R"({"cmd":"tap","target":"ClaimBtn"})",
+        R"({"cmd":"pref","key":"Cash"})",
+        R"({"cmd":"daily_clock","advance_seconds":3600})",
+        R"({"cmd":"advance","seconds":1.1})",
+        R"({"cmd":"tap","target":"ClaimBtn"})",
+        R"({"cmd":"daily_clock","advance_days":1})",
+        R"({"cmd":"advance","seconds":1.1})",
+        R"({"cmd":"tap","target":"ClaimBtn"})",
+        R"({"cmd":"pref","key":"Cash"})",
+        R"({"cmd":"pref","key":"DailyRewards.LastClaim"})",
+        R"({"cmd":"daily_clock","set":1,"advance_days":1})",
+        R"({"cmd":"daily_clock","set":-5})",
+        R"({"cmd":"daily_clock","advance_days":100000})",
+        R"({"cmd":"boot","scene":"TestScene"})",
+        R"({"cmd":"daily_clock"})",
+    });
+    auto first = Drive(script);
+    auto second = Drive(script);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto a = first.Answers(), b = second.Answers();
+    ASSERT_EQ(a.size(), 20u) << first.out;
+    ASSERT_EQ(b.size(), 20u) << second.out;
+    // Word for word, up to the last answer, which reads the wall clock again.
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+
+    EXPECT_EQ(a[1]["ok"], false);
+    EXPECT_NE(a[1]["error"].get<std::string>().find("fix it first"), std::string::npos) << a[1];
+    EXPECT_EQ(a[2]["now"], 1700000000.0);
+    EXPECT_EQ(a[2]["fixed"], true);
+    for (int i : {4, 5, 12}) EXPECT_EQ(a[i]["delivered"], true) << a[i];
+    EXPECT_EQ(a[6]["value"], 500);  // day 1
+    EXPECT_EQ(a[7]["now"], 1700003600.0);
+    EXPECT_EQ(a[9]["delivered"], false) << a[9];  // an hour later: nothing to claim yet
+    EXPECT_EQ(a[10]["now"], 1700090000.0);
+    EXPECT_EQ(a[13]["value"], 1500);  // the next day: day 2's 1000
+    EXPECT_EQ(a[14]["value"], "1700090000.000");
+    for (int i : {15, 16, 17}) EXPECT_EQ(a[i]["ok"], false) << a[i];
+    EXPECT_EQ(a[19]["fixed"], false);
+
+    auto help = Drive(Lines({R"({"cmd":"help"})"})).Answers();
+    ASSERT_EQ(help.size(), 1u);
+    bool listed = false;
+    for (const auto& c : help[0]["commands"])
+        if (c["cmd"] == "daily_clock") listed = c["usage"].get<std::string>().find("advance_days") != std::string::npos;
+    EXPECT_TRUE(listed) << help[0];
+}
+
 // The disk store keeps values from one session to the next; the memory store does not touch it.
 TEST(Drive, DiskStoreOutlivesTheSession) {
     char pattern[] = "/tmp/squad-drive-XXXXXX";
