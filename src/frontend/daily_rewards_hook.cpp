@@ -1,10 +1,9 @@
 // Paying a daily prize.
 #include "frontend/daily_rewards_hook.h"
 
-#include <limits>
-
 #include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
+#include "wallet/cash_sum.h"
 
 using namespace engine;
 
@@ -12,9 +11,7 @@ void DailyRewardsHook::OnClaim(dailyrewards::DailyRewards& kit, const dailyrewar
     if (prize.prefKey == GameConfiguration::CashKey) {
         int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
         // A wallet near the top of the integer range stays at the top rather than wrapping.
-        long long sum = static_cast<long long>(cash) + prize.amount;
-        if (sum > std::numeric_limits<int>::max()) sum = std::numeric_limits<int>::max();
-        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, static_cast<int>(sum));
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, CashSum(cash, prize.amount));
         // Only the first label is rewritten at once; the rest follow on their next frame.
         auto& labels = cashPlusButton::instances.get();
         if (!labels.empty() && labels.front()) labels.front()->refreshCash(false);

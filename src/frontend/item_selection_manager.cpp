@@ -7,6 +7,7 @@
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/game_configuration.h"
+#include "wallet/cash_sum.h"
 
 using namespace engine;
 
@@ -54,6 +55,8 @@ void ItemSelectionManager::OnEnable() {
     SetActive(hideShowPanel, true);
     if (hideShowTxt) hideShowTxt->text = kHidePanel;
     SetActive(itemViewCamera, true);
+    // A notice left open when the shop was last closed would sit over the model shown again.
+    SetActive(sorryPanel, false);
 }
 
 void ItemSelectionManager::Start() {
@@ -150,8 +153,12 @@ void ItemSelectionManager::OnPurchaseBtnClick() {
     int cash = GameConfiguration::getTotalCash();
     if (cash < item.itemPrice) {
         PlayerPrefs::SetInt(item.itemName, 0);
-        // The cash screen (CashBundlesScreen.Instance.ShowCashBundleScreen) opens here: it is
-        // not in the game yet, so a short purchase only stores the 0.
+        // The cash screen (CashBundlesScreen.Instance.ShowCashBundleScreen) opens here. It is
+        // not in the game yet, so the scene's notice says why nothing was bought instead.
+        if (sorryPanel) {
+            sorryPanel->SetActive(true);
+            ShowSorryPanel();
+        }
         return;
     }
     // Analytics event WeaponPurchased with counter + 1: the analytics manager is not in the
@@ -206,7 +213,7 @@ void ItemSelectionManager::OnWatchVideoBtnClick2() {
 void ItemSelectionManager::CashGiftVideoCallback(const std::string& adState, const std::string&) {
     if (adState != kRewardedComplete) return;
     Log::Info("test0 : Rewarded Video Successful");
-    GameConfiguration::setTotalCash(cashAtVideoClick_ + kVideoGift);
+    GameConfiguration::setTotalCash(CashSum(cashAtVideoClick_, kVideoGift));
     Invoke("AwardPanelFalse2", [this] { AwardPanelFalse2(); }, kGiftBannerSeconds);
 }
 

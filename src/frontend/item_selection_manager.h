@@ -43,6 +43,10 @@ public:
     engine::Ref<engine::Text> damage, accurracy, range, fireRate, mobility;
     std::vector<std::string> ItemDescriptions;
     int selectedGun = 0;
+    // The scene's notice panel ("not enough cash"). It stands in for the cash screen, which
+    // is not in the game yet: a purchase with too little cash shows it (ShowSorryPanel), and
+    // its close button hides it again (CloseSorryPanel).
+    engine::Ref<engine::GameObject> sorryPanel;
 
     static inline engine::ClassState<engine::Ref<ItemSelectionManager>> instance{};
 

@@ -18,6 +18,7 @@
 #include "platform/settings/settings.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
+#include "wallet/cash_sum.h"
 
 using namespace engine;
 
@@ -281,7 +282,7 @@ void MainMenuController::WatchVideoCallback(const std::string& adState, const st
     if (adState != kRewardedComplete) return;
     Log::Info("test0 : Rewarded Video Successful");
     // The cash remembered at the click, not re-read: what arrived meanwhile is overwritten.
-    GameConfiguration::setTotalCash(cashAtVideoClick_ + kVideoGift);
+    GameConfiguration::setTotalCash(CashSum(cashAtVideoClick_, kVideoGift));
     SetShown(RewardPanel, true);
     Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
     // The top bar's cash text is refreshed here once the top bar exists.

@@ -47,6 +47,7 @@ int SplashScreen::QualityLevelForMemory(int memoryMB) {
 }
 
 void SplashScreen::SetQualitySettings() {
+    // The splash's own wording for the quality table's Low, Medium and High.
     static const char* const kNames[] = {"Very LOW", "MEDIUM", "Very High"};
     int level = QualityLevelForMemory(SystemInfo::systemMemorySize());
     QualitySettings::SetQualityLevel(level);

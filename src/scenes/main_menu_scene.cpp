@@ -11,6 +11,7 @@
 #include "frontend/new_level_selection.h"
 #include "frontend/new_privacy_policy.h"
 #include "platform/audio/audio.h"
+#include "platform/device/quality_settings.h"
 #include "platform/json/json.h"
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
@@ -143,6 +144,7 @@ MainMenuContent ParseMainMenuContent(std::string_view text, const std::string& f
     out.rewardBanner = Str(t, "rewardBanner", file, "texts");
     out.loadingText = Str(t, "loadingText", file, "texts");
     out.dailyRewardTitle = Str(t, "dailyRewardTitle", file, "texts");
+    out.notEnoughCash = Str(t, "notEnoughCash", file, "texts");
     return out;
 }
 
@@ -204,7 +206,7 @@ void BuildMainMenuScene() {
 
     // Level selection (before the shop: see the builders' note), then the shop it opens.
     NewLevelSelection* levels = BuildLevelSelectionPanel(canvas, nullptr);
-    ItemSelectionManager* shop = BuildItemSelectionPanel(canvas);
+    ItemSelectionManager* shop = BuildItemSelectionPanel(canvas, content.notEnoughCash);
     GameObject* levelPanel = levels->gameObject();
     GameObject* shopPanel = shop->gameObject();
     levels->GunSelection = shopPanel;
@@ -245,9 +247,11 @@ void BuildMainMenuScene() {
             if (m) m->OnButtonClickSound();
             if (q) q->SetActive(true);
         });
-    Button* low = widgets.AddButton("LowQualityBtn", quality->transform(), {-150, 0}, "Low");
-    Button* medium = widgets.AddButton("MediumQualityBtn", quality->transform(), {0, 0}, "Medium");
-    Button* high = widgets.AddButton("HighQualityBtn", quality->transform(), {150, 0}, "High");
+    // The three buttons choose engine levels 0, 1 and 2 and carry the quality table's names.
+    const auto& qualityNames = QualitySettings::names();
+    Button* low = widgets.AddButton("LowQualityBtn", quality->transform(), {-150, 0}, qualityNames.at(0));
+    Button* medium = widgets.AddButton("MediumQualityBtn", quality->transform(), {0, 0}, qualityNames.at(1));
+    Button* high = widgets.AddButton("HighQualityBtn", quality->transform(), {150, 0}, qualityNames.at(2));
     menu->lowQualityImage = low->GetComponent<Image>();
     menu->mediumQualityImage = medium->GetComponent<Image>();
     menu->highQualityImage = high->GetComponent<Image>();

@@ -1,6 +1,6 @@
 // The main menu scene "MainMenu" (build position 1) and the content it reads
 // (resources/content/main_menu.json: loading backgrounds and tips, the daily prizes, the
-// panels' texts).
+// panels' texts, the shop's "not enough cash" notice among them).
 //
 // Objects are named after the MainMenuController fields that hold them. Besides those:
 // "Main Camera" (tag MainCamera, with the menu's music player), "PreviewCamera_1" and
@@ -36,7 +36,7 @@ struct MainMenuContent {
     std::vector<std::string> tips;
     std::vector<engine::dailyrewards::DailyPrize> dailyPrizes;
     std::string exitQuestion, privacyQuestion, privacyNotice, rateUsQuestion, moreGamesQuestion, rewardBanner,
-        loadingText, dailyRewardTitle;
+        loadingText, dailyRewardTitle, notEnoughCash;
 };
 
 // From the packaged resource "content/main_menu"; a wrong file throws engine::ContentError.

@@ -3,6 +3,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "wallet/cash_plus_button.h"
+#include "wallet/cash_sum.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ void cashBundlesManager::Awake() {
 void cashBundlesManager::Start() { CASH_STR = CASH_STR_ASSIGN; }
 
 void cashBundlesManager::addCash(int cashi) {
-    PlayerPrefs::SetInt(CASH_STR.get(), getCash() + cashi);
+    PlayerPrefs::SetInt(CASH_STR.get(), CashSum(getCash(), cashi));
     if (auto* live = instance.get().get()) live->allRefreshes();
 }
 

@@ -2,6 +2,8 @@
 #include "wallet/cash_plus_button.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "state/game_configuration.h"
 #include "wallet/cash_bundles_manager.h"
@@ -64,8 +66,12 @@ Routine cashPlusButton::incWithAnim(int prevCash, int newCash) {
         co_await WaitForSeconds(0.025);
         // Single precision, as the figures were tuned with; double would show 1349 for 1350.
         float t = static_cast<float>(i) / 20.0f;
-        float v = static_cast<float>(prevCash) + static_cast<float>(newCash - prevCash) * t;
-        if (cashText) cashText->text = Format(static_cast<int>(v));
+        // The gap is taken in 64 bits: between figures of opposite sign it may not fit an int.
+        float gap = static_cast<float>(static_cast<std::int64_t>(newCash) - prevCash);
+        float v = static_cast<float>(prevCash) + gap * t;
+        // Near the ends of the int range a float rounds past them; the figure stays inside.
+        double shown = std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (cashText) cashText->text = Format(static_cast<int>(shown));
     }
     if (cashText) cashText->text = Format(newCash);
     co_await WaitForSeconds(1.0);

@@ -4,6 +4,8 @@
 // button wiring and the mode panel.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frontend/main_menu_controller.h"
 #include "frontend/mode_selection.h"
 #include "mission/game_stat.h"
@@ -145,6 +147,12 @@ TEST_F(MainMenuTest, VideoGiftPaysOnTheCashRememberedAtTheClick) {
     EXPECT_TRUE(menu->RewardPanel->activeSelf());
     StepSeconds(0.2);
     EXPECT_FALSE(menu->RewardPanel->activeSelf());
+
+    // A wallet at the top of the int range stays there rather than wrapping.
+    GameConfiguration::setTotalCash(std::numeric_limits<int>::max() - 50);
+    menu->OnWatchVideoBtnClick();
+    menu->WatchVideoCallback("incentivized_result_complete", "MainMenuRewarded");
+    EXPECT_EQ(GameConfiguration::getTotalCash(), std::numeric_limits<int>::max());
 }
 
 TEST_F(MainMenuTest, QualityChoiceTintsStoresAndSetsTheEngineLevel) {
@@ -153,15 +161,17 @@ TEST_F(MainMenuTest, QualityChoiceTintsStoresAndSetsTheEngineLevel) {
         void (MainMenuController::*op)();
         int stored;
         int level;
+        const char* name;  // the engine's name for the level, as the button says it
     };
-    const Case cases[] = {{&MainMenuController::SetMediumQuality, 2, 1},
-                          {&MainMenuController::SetLowQuality, 1, 0},
-                          {&MainMenuController::SetHighQuality, 3, 2}};
+    const Case cases[] = {{&MainMenuController::SetMediumQuality, 2, 1, "Medium"},
+                          {&MainMenuController::SetLowQuality, 1, 0, "Low"},
+                          {&MainMenuController::SetHighQuality, 3, 2, "High"}};
     for (const Case& c : cases) {
         menu->graphicsQualityPanel->SetActive(true);
         (menu->*c.op)();
         EXPECT_EQ(PlayerPrefs::GetInt("QualityLevel"), c.stored);
         EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+        EXPECT_EQ(QualitySettings::names().at(static_cast<std::size_t>(c.level)), c.name);
         EXPECT_FALSE(menu->graphicsQualityPanel->activeSelf());
         const Image* images[] = {menu->lowQualityImage.get(), menu->mediumQualityImage.get(),
                                  menu->highQualityImage.get()};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "frontend/game_play_weapon_selection.h"
 #include "frontend/item_rotation_script.h"
@@ -19,10 +20,12 @@ using engine::PlayerPrefs;
 
 namespace {
 
+constexpr const char* kNotEnoughCash = "Not enough cash.";
+
 class WeaponShopTest : public RuntimeFixture {
 protected:
     void Open() {
-        shop = BuildItemSelectionPanel(nullptr);
+        shop = BuildItemSelectionPanel(nullptr, kNotEnoughCash);
         StepFrames(1);
     }
     bool Showing(const engine::Ref<engine::Button>& b) { return b->gameObject()->activeSelf(); }
@@ -68,6 +71,17 @@ TEST_F(WeaponShopTest, BuyingAtThePriceAndOneBelow) {
         EXPECT_EQ(Showing(shop->selectBtn), c.bought) << c.cash;
         EXPECT_EQ(shop->lockImages[1]->activeSelf(), !c.bought) << c.cash;
         EXPECT_EQ(PlayerPrefs::GetInt("SelectedItem"), c.bought ? shop->itemsList[1].itemIndex : 0) << c.cash;
+        // Short of cash: the notice stands over the shop, the model hidden behind it, until
+        // its button closes it.
+        EXPECT_EQ(shop->sorryPanel->activeSelf(), !c.bought) << c.cash;
+        EXPECT_EQ(shop->itemViewCamera->activeSelf(), c.bought) << c.cash;
+        if (!c.bought) {
+            EXPECT_EQ(engine::ui::FindText("SorryText")->text, kNotEnoughCash);
+            ASSERT_TRUE(engine::ui::FindButton("SorryCloseBtn")->Click());
+            EXPECT_FALSE(shop->sorryPanel->activeSelf());
+            EXPECT_TRUE(shop->itemViewCamera->activeSelf());
+            EXPECT_EQ(GameConfiguration::getTotalCash(), 499);
+        }
         engine::Destroy(shop->gameObject());
         StepFrames(1);
     }
@@ -159,6 +173,12 @@ TEST_F(WeaponShopTest, CashGiftPaysOnTheCashAtTheClick) {
     EXPECT_EQ(GameConfiguration::getTotalCash(), 300);
     StepSeconds(2.6);
     EXPECT_TRUE(shop->itemViewCamera->activeSelf());
+
+    // A wallet at the top of the int range stays there rather than wrapping.
+    GameConfiguration::setTotalCash(std::numeric_limits<int>::max() - 50);
+    shop->OnWatchVideoBtnClick2();
+    shop->CashGiftVideoCallback("incentivized_result_complete", "");
+    EXPECT_EQ(GameConfiguration::getTotalCash(), std::numeric_limits<int>::max());
 }
 
 TEST_F(WeaponShopTest, HideShowToggleAndModelTurning) {
@@ -191,7 +211,7 @@ TEST_F(WeaponShopTest, BackKeyClosesOnlyThePanelInFront) {
         GameObject* main = GameObject::Create("MainMenuPanel", menuObj->transform());
         shop = nullptr;
         levels = BuildLevelSelectionPanel(menuObj->transform(), nullptr);
-        shop = BuildItemSelectionPanel(menuObj->transform());
+        shop = BuildItemSelectionPanel(menuObj->transform(), kNotEnoughCash);
         levels->GunSelection = shop->gameObject();
         menu = menuObj->AddComponent<MainMenuController>();
         menu->MainMenuPanel = main;

@@ -100,6 +100,38 @@ TEST_F(MainMenuScene, InfiniteModeGoesStraightToTheShop) {
     EXPECT_TRUE(Shown(menu->ItemSelectionPanel));
 }
 
+// The shop opened from the menu: a weapon one short of its price brings up the notice with
+// the content's text; its button closes it, and with the cash the same taps buy the weapon.
+TEST_F(MainMenuScene, ShortPurchaseShowsTheNoticeUntilItsButtonClosesIt) {
+    PlayerPrefs::SetInt("Cash", 499);
+    Boot();
+    Tap("PrivacyNoticeOkBtn");
+    Tap("GunShopBtn");
+    ASSERT_TRUE(Shown(menu->ItemSelectionPanel));
+    Tap("Entry_PLUSER");
+    GameObject* camera = GameObject::Find("Canvas/ItemSelectionPanel/itemViewCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(GameObject::Find("SorryPanel"), nullptr);
+
+    Tap("purchaseBtn");
+    ASSERT_NE(GameObject::Find("Canvas/ItemSelectionPanel/SorryPanel"), nullptr);
+    EXPECT_EQ(ui::FindText("SorryText")->text, LoadMainMenuContent().notEnoughCash);
+    EXPECT_FALSE(camera->activeSelf());
+    EXPECT_EQ(GameConfiguration::getTotalCash(), 499);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLUSER", -1), 0);
+
+    Tap("SorryCloseBtn");
+    EXPECT_EQ(GameObject::Find("SorryPanel"), nullptr);
+    EXPECT_TRUE(camera->activeSelf());
+    EXPECT_TRUE(Shown(menu->ItemSelectionPanel));
+
+    PlayerPrefs::SetInt("Cash", 500);
+    Tap("purchaseBtn");
+    EXPECT_EQ(GameObject::Find("SorryPanel"), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLUSER"), 1);
+    EXPECT_EQ(GameConfiguration::getTotalCash(), 0);
+}
+
 TEST_F(MainMenuScene, DailyRewardThroughTheKitsDialog) {
     dailyrewards::RewardClock::SetFixed(1'700'000'000.0);
     PlayerPrefs::SetInt("0Complete_Level", 3);

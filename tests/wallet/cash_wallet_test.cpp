@@ -2,6 +2,7 @@
 // manager's balance key and fan-out, and the reward count-up with its typewriter ticks.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/audio/audio.h"
@@ -78,6 +79,24 @@ TEST_F(WalletTest, LabelCountUpFrom1000To2000) {
     EXPECT_FALSE(label->countingUp());
 }
 
+// From near the bottom of the int range to near its top: the gap does not fit an int, and the
+// figures climb from one end to the other without wrapping.
+TEST_F(WalletTest, LabelCountUpAcrossTheWholeIntRange) {
+    GameConfiguration::setTotalCash(-2'000'000'000);
+    cashPlusButton* label = BuildCashLabel(nullptr, "Cash");
+    GameConfiguration::setTotalCash(std::numeric_limits<int>::max());
+    label->refreshCash(true);
+    std::vector<std::string> seen = Record(label->cashText.get(), 5.0);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), std::to_string(std::numeric_limits<int>::max()) + " ");
+    long long last = std::numeric_limits<long long>::min();
+    for (const std::string& figure : seen) {
+        long long v = std::stoll(figure);
+        EXPECT_GE(v, last) << figure;
+        last = v;
+    }
+}
+
 TEST_F(WalletTest, LabelCountUpWaitsWhileTheGameIsPaused) {
     GameConfiguration::setTotalCash(0);
     cashPlusButton* label = BuildCashLabel(nullptr, "Cash");
@@ -124,6 +143,20 @@ TEST_F(WalletTest, DefaultBalanceKeyAndNoManager) {
     cashBundlesManager::setCash(cashBundlesManager::getCash() + 5);
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash", -1), 35);
     EXPECT_FALSE(PlayerPrefs::HasKey("Cash"));
+}
+
+// A sum past either end of the stored int range stays at that end instead of wrapping.
+TEST_F(WalletTest, AddCashStopsAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int balance, amount, after;
+    };
+    for (Case c : {Case{100, 250, 350}, Case{kMax - 10, 30, kMax}, Case{kMax, kMax, kMax}, Case{kMin + 10, -30, kMin},
+                   Case{kMax, kMin, -1}}) {
+        cashBundlesManager::setCash(c.balance);
+        cashBundlesManager::addCash(c.amount);
+        EXPECT_EQ(cashBundlesManager::getCash(), c.after) << c.balance << " + " << c.amount;
+    }
 }
 
 TEST_F(WalletTest, SecondManagerReportsAndStaysOut) {

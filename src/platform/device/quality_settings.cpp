@@ -18,7 +18,9 @@ ClassState<QualityState>& State() {
 }  // namespace
 
 const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> table = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    // The game uses three levels: the menu's Low, Medium and High buttons choose 0, 1 and 2,
+    // and the splash's memory check picks among the same three.
+    static const std::vector<std::string> table = {"Low", "Medium", "High"};
     return table;
 }
 

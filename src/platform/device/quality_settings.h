@@ -11,14 +11,14 @@ namespace engine {
 
 class QualitySettings {
 public:
-    // Index 0 is the lowest.
+    // Index 0 is the lowest: "Low", "Medium", "High".
     static const std::vector<std::string>& names();
     static int GetQualityLevel();
     // Out-of-range levels are clamped to the table (and logged as such).
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static bool lastApplyExpensiveChanges();
 
-    static constexpr int DefaultLevel = 2;
+    static constexpr int DefaultLevel = 2;  // "High" until the game chooses
 };
 
 }  // namespace engine

@@ -80,7 +80,7 @@ NewLevelSelection* BuildLevelSelectionPanel(Transform* parent, GameObject* gunSe
     return sel;
 }
 
-ItemSelectionManager* BuildItemSelectionPanel(Transform* parent) {
+ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::string& notEnoughCash) {
     WakeScope scope;
     std::vector<ShopEntryContent> entries = LoadShopContent();
 
@@ -186,6 +186,17 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent) {
     auto* source = unlock->AddComponent<AudioSource>(ClipOrRegister("gun-unlock", 1.0));
     source->playOnAwake = false;
     shop->UnlockedSOund = source;
+
+    GameObject* sorry = widgets.Widget("SorryPanel", panel->transform(), {0, 0}, {420, 200});
+    sorry->AddComponent<Image>();
+    widgets.AddText("SorryText", sorry->transform(), {0, 40}, notEnoughCash, {380, 60});
+    Button* close = widgets.AddButton("SorryCloseBtn", sorry->transform(), {0, -60}, "OK");
+    close->onClick.AddListener([notice = Ref<GameObject>(sorry), s = Ref<ItemSelectionManager>(shop)] {
+        if (notice) notice->SetActive(false);
+        if (s) s->CloseSorryPanel();
+    });
+    sorry->SetActive(false);
+    shop->sorryPanel = sorry;
     return shop;
 }
 

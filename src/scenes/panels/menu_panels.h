@@ -39,8 +39,10 @@ NewLevelSelection* BuildLevelSelectionPanel(engine::Transform* parent, engine::G
 // "purchaseBtn", "coinsBtn", "ItemSelectionBackBtn", "ItemVideoBtn" (cash gift),
 // "HideShowBtn" (label "hideShowTxt") toggling "hideShowPanel", the texts "itemNameTxt",
 // "itemDescriptionTxt", "itemPriceTxt", the stat bars "damageFiller" ... "mobilityFiller" and
-// their numbers "damage", "accurracy", "range", "fireRate", "mobility".
-ItemSelectionManager* BuildItemSelectionPanel(engine::Transform* parent);
+// their numbers "damage", "accurracy", "range", "fireRate", "mobility", and last (drawn over
+// the rest) the notice "SorryPanel" (hidden; the text "SorryText" reads `notEnoughCash`, the
+// button "SorryCloseBtn" closes it) that a purchase with too little cash shows.
+ItemSelectionManager* BuildItemSelectionPanel(engine::Transform* parent, const std::string& notEnoughCash);
 
 // A cash label: an object named `name` with a Text (its `cashText`) and a cashPlusButton.
 cashPlusButton* BuildCashLabel(engine::Transform* parent, const std::string& name);

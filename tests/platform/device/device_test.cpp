@@ -72,14 +72,14 @@ TEST_F(DeviceTest, IdentityComesFromTheCurrentSettingsAndQuitIsRecorded) {
 }
 
 TEST_F(DeviceTest, QualityLevelIsClampedToTheTable) {
-    ASSERT_EQ(QualitySettings::names().size(), 6u);
+    ASSERT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
     struct Case {
         int asked;
         int level;
         bool warned;
     };
-    const std::vector<Case> cases = {{0, 0, false}, {2, 2, false}, {5, 5, false},
-                                     {6, 5, true},  {-1, 0, true}, {1000, 5, true}};
+    const std::vector<Case> cases = {{0, 0, false}, {1, 1, false}, {2, 2, false},
+                                     {3, 2, true},  {-1, 0, true}, {1000, 2, true}};
     for (const auto& c : cases) {
         Log::ClearCapture();
         QualitySettings::SetQualityLevel(c.asked, false);

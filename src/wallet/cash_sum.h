@@ -1,0 +1,15 @@
+// Adding an amount to a cash balance. The store holds a 32-bit balance; a sum beyond its
+// range stays at the nearest end rather than wrapping, since a wrapped balance is lost cash.
+// Every path that adds to the wallet (offers, daily prizes, video gifts) goes through here.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+inline int CashSum(int balance, std::int64_t amount) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    // Both terms fit in 33 bits, so their sum cannot overflow 64.
+    std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
+    return static_cast<int>(sum > kMax ? kMax : sum < kMin ? kMin : sum);
+}
