@@ -82,6 +82,14 @@ World BuildWorld(const MissionEnvironmentContent& env) {
     GameObject* floor = GameObject::Create("Floor", root->transform());
     floor->transform()->setPosition({0, -1.5f, 0});
     floor->AddComponent<BoxCollider>()->setSize({400, 1, 400});
+    GameObject* cover = GameObject::Create("Cover", root->transform());
+    for (std::size_t i = 0; i < env.cover.size(); ++i) {
+        const CoverContent& piece = env.cover[i];
+        GameObject* box = GameObject::Create("Cover_" + std::to_string(i), cover->transform());
+        // The floor's top is at -1: a piece at height 0 stands on it.
+        box->transform()->setPosition(piece.position + Vector3{0, piece.size.y / 2 - 1.0f, 0});
+        box->AddComponent<BoxCollider>()->setSize(piece.size);
+    }
     GameObject* points = GameObject::Create("SpawnPoints", root->transform());
     for (std::size_t i = 0; i < env.spawnPoints.size(); ++i)
         GameObject::Create("SP_" + std::to_string(i), points->transform())->transform()->setPosition(env.spawnPoints[i]);

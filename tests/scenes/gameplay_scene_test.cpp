@@ -34,6 +34,11 @@ TEST_F(GameplaySceneTest, EveryEnvironmentReachesAPlayableScene) {
         EXPECT_EQ(TextOf("RemainingText"), std::to_string(waves->totalEnemies_To_Be_Killed) + " / " +
                                                std::to_string(waves->KillTargetOfCurrentLevel()));
         EXPECT_NE(TarkSoundManager::Instance(), nullptr);
+        // The environment stands in its own layout.
+        engine::GameObject* cover = Find("Cover");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(static_cast<std::size_t>(cover->transform()->childCount()),
+                  PackagedMissions()["environments"][e]["cover"].size());
     }
 }
 
@@ -334,18 +339,24 @@ TEST_F(GameplaySceneTest, TeamMateAloneWinsASmallLevel) {
         }
     }
     UseMissions(doc);
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
-    GameConfiguration::SetIntegerKeyValue("0Complete_Level", 1);
-    BootAndStart(run);
-    engine::fps::FPSPlayer::Current()->invulnerable = true;
+    // Every environment's own layout of walls and crates lets the fight reach its end.
+    for (int e = 0; e < 6; ++e) {
+        SCOPED_TRACE("environment " + std::to_string(e));
+        const std::string prefix = std::to_string(e);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
+        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, e);
+        GameConfiguration::SetIntegerKeyValue(prefix + "Complete_Level", 1);
+        BootAndStart(run, "GamePlay_" + std::to_string(e + 1));
+        engine::fps::FPSPlayer::Current()->invulnerable = true;
 
-    auto* waves = MyNPCWaveManager::instance->get();
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("giftPanel"); }, 240.0))
-        << "spawned " << waves->totalEnemies_Spawned << ", left " << waves->totalEnemies_To_Be_Killed;
-    EXPECT_EQ(waves->totalEnemies_To_Be_Killed, 0);
-    EXPECT_EQ(TextOf("totalEnemykilled"), "3");
-    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 1);
-    EXPECT_GE(GameConfiguration::getTotalCash(), 3 * 200 + 250);
+        auto* waves = MyNPCWaveManager::instance->get();
+        ASSERT_TRUE(StepUntil(run, [] { return Shown("giftPanel") || Shown("CompletePanel"); }, 240.0))
+            << "spawned " << waves->totalEnemies_Spawned << ", left " << waves->totalEnemies_To_Be_Killed;
+        EXPECT_EQ(waves->totalEnemies_To_Be_Killed, 0);
+        EXPECT_EQ(TextOf("totalEnemykilled"), "3");
+        EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(prefix + "Level_Num"), 1);
+        EXPECT_GE(GameConfiguration::getTotalCash(), 3 * 200 + 250);
+    }
 }
 
 TEST_F(GameplaySceneTest, LoaderSceneOpensTheBank) {

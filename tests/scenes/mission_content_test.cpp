@@ -64,6 +64,17 @@ TEST(MissionContent, WrongEntriesAreNamed) {
          "environments[0].enemies", "is empty"},
         {"bad point", [](engine::Json& d) { d["environments"][0]["spawnPoints"][1] = engine::Json::array({1, 2}); },
          "environments[0].spawnPoints[1]", "point"},
+        {"cover piece on a spawn point",
+         [](engine::Json& d) {
+             auto& env = d["environments"][2];
+             env["cover"][0]["position"] = env["spawnPoints"][5];
+         },
+         "environments[2].cover[0]", "stands on spawn point 5"},
+        {"flat cover piece",
+         [](engine::Json& d) { d["environments"][1]["cover"][3]["size"] = engine::Json::array({4, 0, 2}); },
+         "environments[1].cover[3].size", "above 0"},
+        {"cover piece without size", [](engine::Json& d) { d["environments"][4]["cover"][1].erase("size"); },
+         "environments[4].cover[1]", "needs a position and a size"},
         {"catalogue weapon missing", [](engine::Json& d) { d["weapons"].erase(4); }, "weapons", "catalogue weapon 5"},
     };
     for (const Case& c : cases) {

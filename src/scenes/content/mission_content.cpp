@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kEnvironmentCount = 6;
 constexpr double kMaxCoordinate = 100000.0;
+constexpr std::size_t kMaxCoverPieces = 500;
+constexpr float kMaxCoverSize = 200.0f;
+constexpr float kCoverClearance = 1.0f;  // room kept around a spawn point
 
 class Reader {
 public:
@@ -166,6 +169,29 @@ MissionEnvironmentContent ParseEnvironment(const Reader& r, const Json& v, const
         for (std::size_t j = 0; j < routes[i].size(); ++j)
             route.push_back(r.Point(routes[i][j], re + "[" + std::to_string(j) + "]"));
         e.patrolRoutes.push_back(std::move(route));
+    }
+
+    if (v.contains("cover")) {
+        const Json& cover = r.Array(v, "cover", entry, false);
+        if (cover.size() > kMaxCoverPieces)
+            r.Fail(entry + ".cover", std::to_string(cover.size()) + " pieces; at most " +
+                                         std::to_string(kMaxCoverPieces) + " are allowed");
+        for (std::size_t i = 0; i < cover.size(); ++i) {
+            const std::string ce = entry + ".cover[" + std::to_string(i) + "]";
+            r.Object(cover[i], ce);
+            if (!cover[i].contains("position") || !cover[i].contains("size")) r.Fail(ce, "needs a position and a size");
+            CoverContent piece{r.Point(cover[i]["position"], ce + ".position"), r.Point(cover[i]["size"], ce + ".size")};
+            const engine::Vector3 s = piece.size;
+            if (!(s.x > 0 && s.y > 0 && s.z > 0) || s.x > kMaxCoverSize || s.y > kMaxCoverSize || s.z > kMaxCoverSize)
+                r.Fail(ce + ".size", "every side must be above 0 and at most " + std::to_string(static_cast<int>(kMaxCoverSize)));
+            // A spawn point inside a wall would put enemies where nothing can reach them.
+            for (std::size_t p = 0; p < e.spawnPoints.size(); ++p) {
+                const engine::Vector3 d = e.spawnPoints[p] - piece.position;
+                if (std::fabs(d.x) < s.x / 2 + kCoverClearance && std::fabs(d.z) < s.z / 2 + kCoverClearance)
+                    r.Fail(ce, "stands on spawn point " + std::to_string(p));
+            }
+            e.cover.push_back(piece);
+        }
     }
 
     const Json& enemies = r.Array(v, "enemies", entry);

@@ -43,6 +43,13 @@ struct LevelContent {
     int reward = 0;       // RewardOfLevels
 };
 
+// A piece of level geometry: a solid box (a wall, a crate, a building) that stops walkers,
+// sight and bullets.
+struct CoverContent {
+    engine::Vector3 position;  // centre; a y of 0 stands the box on the ground
+    engine::Vector3 size;
+};
+
 struct MissionEnvironmentContent {
     int environment = 0;               // 0-based, as stored in "SelectedEnvironment"
     std::string scene;                 // "GamePlay_<environment + 1>"
@@ -54,6 +61,7 @@ struct MissionEnvironmentContent {
     bool respawnEnemiesWired = false;  // a scene event calls respawnEnemies
     std::vector<engine::Vector3> spawnPoints;
     std::vector<std::vector<engine::Vector3>> patrolRoutes;
+    std::vector<CoverContent> cover;   // the environment's own layout; may be empty
     std::vector<EnemyKindContent> enemies;
     std::vector<TeamMateContent> teamMates;
     std::vector<LevelContent> levels;
