@@ -27,6 +27,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int kDroppedAmmo = 30;  // rounds in an ammunition pickup an enemy leaves
+
 // --- content ---
 
 [[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& problem) {
@@ -309,6 +311,24 @@ std::vector<GameObject*> AddFlags(const GameplayParts& parts, const std::vector<
         out.push_back(flag);
     }
     return out;
+}
+
+Template DropTemplate(const std::string& kind) {
+    if (kind == "coins")
+        return Template{"Dropped Coins", [] {
+                            GameObject* g = TriggerObject("Dropped Coins", nullptr, {}, "pickupcoins", 0.8f);
+                            g->AddComponent<PickupCoins>()->pickupSound = ClipNamed("coin_pickup");
+                            return g;
+                        }};
+    if (kind == "ammo")
+        return Template{"Dropped Ammo", [] {
+                            GameObject* g = TriggerObject("Dropped Ammo", nullptr, {}, "pickupbullets", 0.8f);
+                            auto* bullets = g->AddComponent<BulletsAllpickup>();
+                            bullets->ammoToAdd = kDroppedAmmo;
+                            bullets->pickupSound = ClipNamed("ammo_pickup");
+                            return g;
+                        }};
+    return {};
 }
 
 Template MissileTemplate(const RocketLauncherDef& def) {

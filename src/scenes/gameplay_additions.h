@@ -114,6 +114,10 @@ std::vector<engine::GameObject*> AddFlags(const GameplayParts& parts, const std:
 // launcher on the rig's launcher weapon with its missile, dust and dummy fire button.
 void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& content);
 
+// What an enemy's death may leave: "coins" (a coin pickup) or "ammo" (an ammunition pickup);
+// an empty template for any other name.
+engine::Template DropTemplate(const std::string& kind);
+
 // The launcher's missile: the kit's explosive flagged as a missile, driven by MissileAddForce.
 engine::Template MissileTemplate(const RocketLauncherDef& def);
 

@@ -2,6 +2,7 @@
 #include "scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/game_play_weapon_selection.h"
 #include "frontend/rate_us_panel_new.h"
@@ -54,6 +55,12 @@ fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
     fps::CharacterDef d = WithFigures(fps::EnemyDef(c.name), c);
     d.isHelicopter = c.isHelicopter;
     d.gunWeaponNumber = c.gunWeaponNumber;
+    // One drop is drawn from the slots at each death; the empty slots make the chance.
+    if (!c.drops.empty() && c.dropChance > 0) {
+        for (const std::string& kind : c.drops) d.rewardItems.push_back(DropTemplate(kind));
+        const auto slots = static_cast<std::size_t>(std::lround(static_cast<float>(c.drops.size()) / c.dropChance));
+        d.rewardItems.resize(std::max(slots, c.drops.size()));
+    }
     return d;
 }
 

@@ -247,6 +247,34 @@ TEST_F(GameplaySceneTest, HudCombatButtonsFireReloadAndThrow) {
     EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE), 1);
 }
 
+// An enemy kind that drops leaves its pickup where it fell, and the player can take it.
+TEST_F(GameplaySceneTest, EnemiesLeaveWhatTheirKindDrops) {
+    auto doc = PackagedMissions();
+    SetLevels(doc, 2, 4, 300);
+    MakeHarmless(doc);
+    for (auto& env : doc["environments"])
+        for (auto& kind : env["enemies"]) {
+            kind["drops"] = engine::Json::array({"coins"});
+            kind["dropChance"] = 1.0;
+        }
+    UseMissions(doc);
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
+    BootAndStart(run);
+    ASSERT_TRUE(StepUntil(run, [] { return !LiveEnemies().empty(); }, 3.0));
+    auto* enemy = LiveEnemies().front();
+    const engine::Vector3 fell = enemy->transform()->position();
+    Kill(enemy);
+    run.StepFrames(1);
+    engine::GameObject* coins = Find("Dropped Coins");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_LT(engine::Vector3::Distance(coins->transform()->position(), fell), 3.0f);
+    const int before = GameConfiguration::getTotalCash();
+    Find("Player")->transform()->setPosition(coins->transform()->position());
+    run.StepFrames(3);
+    EXPECT_EQ(GameConfiguration::getTotalCash(), before + 50);
+    EXPECT_EQ(Find("Dropped Coins"), nullptr);
+}
+
 TEST_F(GameplaySceneTest, PauseFreezesGameTimeAndResumeGoesOn) {
     auto doc = PackagedMissions();
     SetLevels(doc, 6, 10);

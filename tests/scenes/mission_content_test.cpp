@@ -75,6 +75,10 @@ TEST(MissionContent, WrongEntriesAreNamed) {
          "environments[1].cover[3].size", "above 0"},
         {"cover piece without size", [](engine::Json& d) { d["environments"][4]["cover"][1].erase("size"); },
          "environments[4].cover[1]", "needs a position and a size"},
+        {"unknown drop", [](engine::Json& d) { d["environments"][0]["enemies"][0]["drops"][1] = "gold"; },
+         "environments[0].enemies[0].drops[1]", "neither \"coins\" nor \"ammo\""},
+        {"drops without a chance", [](engine::Json& d) { d["environments"][5]["enemies"][1].erase("dropChance"); },
+         "environments[5].enemies[1]", "dropChance"},
         {"catalogue weapon missing", [](engine::Json& d) { d["weapons"].erase(4); }, "weapons", "catalogue weapon 5"},
     };
     for (const Case& c : cases) {

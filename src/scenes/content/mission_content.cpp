@@ -107,6 +107,18 @@ EnemyKindContent ParseEnemy(const Reader& r, const Json& v, const std::string& e
     e.runSpeed = r.Number(v, "runSpeed", entry, 0, 100, e.runSpeed);
     e.isHelicopter = r.Bool(v, "isHelicopter", entry, false);
     e.gunWeaponNumber = v.contains("gunWeaponNumber") ? r.Int(v, "gunWeaponNumber", entry, 1, 17) : 9;
+    if (v.contains("drops")) {
+        const Json& drops = r.Array(v, "drops", entry, false);
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            const std::string de = entry + ".drops[" + std::to_string(i) + "]";
+            if (!drops[i].is_string()) r.Fail(de, "expected \"coins\" or \"ammo\"");
+            const std::string kind = drops[i].get<std::string>();
+            if (kind != "coins" && kind != "ammo") r.Fail(de, "\"" + kind + "\" is neither \"coins\" nor \"ammo\"");
+            e.drops.push_back(kind);
+        }
+        // At least a tenth, so the drawn slots stay few.
+        e.dropChance = e.drops.empty() ? 0.0f : r.Number(v, "dropChance", entry, 0.1, 1);
+    }
     return e;
 }
 

@@ -28,6 +28,9 @@ struct EnemyKindContent {
     float walkSpeed = 2.5f, runSpeed = 4;
     bool isHelicopter = false;
     int gunWeaponNumber = 9;
+    // What a death may leave behind ("coins", "ammo"), one of them drawn at a death that drops.
+    std::vector<std::string> drops;
+    float dropChance = 0;   // share of deaths that leave something
 };
 
 struct TeamMateContent {
