@@ -31,7 +31,9 @@ void GenericPopup::SetMessageText(const std::string& type, const std::string& ms
 
 void GenericPopup::CheckCurrentScene() {
     sceneName = engine::SceneManager::GetActiveScene().name;
-    if (sceneName == "GamePlay") engine::Time::setTimeScale(1.0f);
+    // The gameplay scenes are "GamePlay_1" to "GamePlay_6": a popup there unfreezes the game,
+    // or its hide, timed in game time, would never come.
+    if (sceneName == "GamePlay" || sceneName.rfind("GamePlay_", 0) == 0) engine::Time::setTimeScale(1.0f);
 }
 
 void GenericPopup::DelayForPopupDisable() {

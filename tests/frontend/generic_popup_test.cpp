@@ -2,6 +2,10 @@
 // gameplay scene's unfreeze, the success sound, the single instance and the icon hooks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "frontend/generic_popup.h"
 #include "platform/audio/audio.h"
 #include "services/tark_sound_manager.h"
@@ -103,6 +107,20 @@ TEST(GenericPopupScenes, GamePlaySceneUnfreezesAndTheFirstPopupServesEveryScene)
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     run.StepSeconds(3.1);
     EXPECT_FALSE(first->genericPopup->activeSelf());
+}
+
+// The game's own gameplay scenes are numbered; a frozen one unfreezes for the popup as well,
+// and a scene that only begins alike does not.
+TEST(GenericPopupScenes, NumberedGamePlayScenesUnfreezeToo) {
+    for (const auto& [scene, unfreezes] : std::vector<std::pair<std::string, bool>>{
+             {"GamePlay_3", true}, {"GamePlayground", false}, {"MainMenu", false}}) {
+        SCOPED_TRACE(scene);
+        TestRun run({{scene, [] { MakePopup("Popup"); }}});
+        ASSERT_TRUE(run.runtime().BootScene(0));
+        engine::Time::setTimeScale(0.0f);
+        GenericPopup::Instance()->SetMessageText("Success", "a");
+        EXPECT_EQ(engine::Time::timeScale(), unfreezes ? 1.0f : 0.0f);
+    }
 }
 
 TEST_F(GenericPopupTest, SuccessPlaysTheSoundOnlyWhenTheManagerExists) {
