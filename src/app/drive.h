@@ -95,7 +95,7 @@ private:
 // Every module's commands.
 DriveRegistry DefaultDriveRegistry();
 // The engine's own: boot, advance, tap, slider, text, pref, setpref, tree, log, back,
-// scene, help, quit.
+// scene, daily_clock, help, quit.
 void AddEngineDriveCommands(DriveRegistry& registry);
 
 class DriveSession {
