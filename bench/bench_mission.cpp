@@ -55,6 +55,9 @@ struct Mission {
         rt->StepSeconds(0.6);   // the objectives panel shows and freezes the game
         if (auto* o = FindObjectOfType<OnObjectives>()) o->OkButtonWork();
         auto* waves = MyNPCWaveManager::instance->get();
+        // The clock would fail the mission after its minutes and freeze the game, and a long
+        // run of a small mission would then time frozen frames.
+        if (waves) waves->useTime = false;
         for (int i = 0; i < 20000 && waves && waves->totalEnemies_Spawned < enemies; ++i) rt->Step();
     }
     ~Mission() { rt.reset(); }

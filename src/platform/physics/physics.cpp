@@ -482,7 +482,9 @@ void PhysicsWorld::Sync() {
     }
     g.cell = cell;
     g.inv = 1.0f / cell;
-    g.Reset(colliderCount_ * 2);
+    // Sized for what the last sync inserted, so a level of long walls spanning many cells
+    // does not grow the table again at every sync.
+    g.Reset(std::max(colliderCount_ * 2, g.entries.size()));
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.collider || !s.valid) continue;
