@@ -381,8 +381,10 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
         rate->fillStars.push_back(fill);
         OnTap(star, rate, [i](RateUsPanelNew& r) { r.Check_Star_Count(i); });
     }
-    Button* yes = widgets.AddButton("yesBTN", rateObject->transform(), {-90, -100}, "Rate");
-    Button* no = widgets.AddButton("noBTN", rateObject->transform(), {90, -100}, "Feedback");
+    // A rating hides its panel and shows these two: they wait on the complete panel, which
+    // comes two seconds later, so they can still be reached.
+    Button* yes = widgets.AddButton("yesBTN", ct, {-290, -120}, "Rate");
+    Button* no = widgets.AddButton("noBTN", ct, {-290, -60}, "Feedback");
     yes->gameObject()->SetActive(false);
     no->gameObject()->SetActive(false);
     rate->yesBTN = yes->gameObject();

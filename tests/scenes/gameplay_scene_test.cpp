@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "mission_scene_support.h"
+#include "platform/device/application.h"
 #include "platform/kits/touch/touch_input.h"
+#include "platform/settings/settings.h"
 #include "services/tark_sound_manager.h"
 
 using namespace mission_test;
@@ -273,6 +275,28 @@ TEST_F(GameplaySceneTest, EnemiesLeaveWhatTheirKindDrops) {
     run.StepFrames(3);
     EXPECT_EQ(GameConfiguration::getTotalCash(), before + 50);
     EXPECT_EQ(Find("Dropped Coins"), nullptr);
+}
+
+// After a rating the store and feedback buttons wait on the complete panel and work.
+TEST_F(GameplaySceneTest, RatingLeadsToTheCompletePanelWithItsTwoButtons) {
+    auto doc = PackagedMissions();
+    MakeHarmless(doc);
+    UseMissions(doc);
+    BootAndStart(run);
+    GameStat::instance->get()->RateUsPanel->SetActive(true);
+    ASSERT_TRUE(Tap("Star_3"));
+    EXPECT_FALSE(Shown("RateUsPanel"));
+    run.StepSeconds(2.1);
+    ASSERT_TRUE(Shown("CompletePanel"));
+    EXPECT_TRUE(Shown("yesBTN"));
+    EXPECT_TRUE(Shown("noBTN"));
+    const auto opened = engine::Application::OpenedURLs().size();
+    ASSERT_TRUE(Tap("noBTN"));
+    ASSERT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+    EXPECT_EQ(engine::Application::OpenedURLs().back().rfind("mailto:", 0), 0u);
+    ASSERT_TRUE(Tap("yesBTN"));
+    EXPECT_EQ(engine::Application::OpenedURLs().back(),
+              engine::Settings::Current().storeSchemeUrl + engine::Application::identifier());
 }
 
 TEST_F(GameplaySceneTest, PauseFreezesGameTimeAndResumeGoesOn) {
