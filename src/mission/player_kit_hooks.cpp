@@ -50,6 +50,11 @@ void WeaponPickedUp(engine::fps::WeaponPickup& pickup) {
         ArmPickUpWeapon(counter ? counter->scriflePickUp_Weapon.get() : nullptr, kScrifleMagazine);
 }
 
+// The medikit button's low-health warning follows every change of the player's health.
+void HealthChanged(engine::fps::FPSPlayer&) {
+    if (EnemyCounter* counter = EnemyCounter::instance->get()) counter->CheckPlayerHealth();
+}
+
 bool SoundAllowed() { return TarkSoundManager::IsPresent() && TarkSoundManager::isSoundON(); }
 
 }  // namespace
@@ -59,5 +64,6 @@ void InstallPlayerKitHooks(engine::fps::KitHooks& hooks) {
     hooks.scopeOverlay = ShowScopeOverlay;
     hooks.autoFireChanged = AutoFireChanged;
     hooks.healthCollected = HealthCollected;
+    hooks.healthChanged = HealthChanged;
     hooks.weaponPickedUp = WeaponPickedUp;
 }

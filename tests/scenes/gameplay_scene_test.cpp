@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mission_scene_support.h"
+#include "platform/anim/anim.h"
 #include "platform/device/application.h"
 #include "platform/kits/touch/touch_input.h"
 #include "platform/settings/settings.h"
@@ -275,6 +276,26 @@ TEST_F(GameplaySceneTest, EnemiesLeaveWhatTheirKindDrops) {
     run.StepFrames(3);
     EXPECT_EQ(GameConfiguration::getTotalCash(), before + 50);
     EXPECT_EQ(Find("Dropped Coins"), nullptr);
+}
+
+// The medikit button warns while the player's health is low, whatever changed it.
+TEST_F(GameplaySceneTest, LowHealthWarnsOnTheMedikitButton) {
+    auto doc = PackagedMissions();
+    MakeHarmless(doc);
+    UseMissions(doc);
+    BootAndStart(run);
+    run.StepFrames(2);
+    auto* player = engine::fps::FPSPlayer::Current();
+    auto* button = Find("medicKitBtn");
+    ASSERT_NE(button, nullptr);
+    auto* image = button->GetComponent<engine::Image>();
+    auto* animator = button->GetComponent<engine::Animator>();
+    player->ApplyDamage(player->hitPoints - 30.0f);
+    EXPECT_EQ(image->color, engine::Color::red());
+    EXPECT_TRUE(animator->enabled());
+    player->HealPlayer(50.0f);
+    EXPECT_EQ(image->color, engine::Color::white());
+    EXPECT_FALSE(animator->enabled());
 }
 
 // After a rating the store and feedback buttons wait on the complete panel and work.

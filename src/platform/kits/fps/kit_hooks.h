@@ -40,7 +40,8 @@ struct KitHooks {
     // After the auto-fire switch flipped (the kit has already swapped the button picture):
     // the game stores the switch and, when off, shows its fire buttons again.
     std::function<void(FPSPlayer&, bool on)> autoFireChanged;
-    // After a heal changed the hit points (health bar and text already updated by the kit).
+    // After a heal or a hit changed the hit points (health bar and text already updated by
+    // the kit).
     std::function<void(FPSPlayer&)> healthChanged;
 
     // --- Weapons ---

@@ -69,6 +69,7 @@ void FPSPlayer::ApplyDamage(float damage) {
     hitPoints = std::max(0.0f, hitPoints - damage);
     UpdateHealthDisplay();
     if (painSound) PlayClipAtPoint(painSound, transform()->position(), 1.0f);
+    if (auto& h = Hooks().healthChanged) h(*this);
 }
 
 std::array<Ref<Image>, 4> FPSPlayer::CrosshairImages() const {
