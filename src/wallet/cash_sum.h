@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <limits>
 
-inline int CashSum(int balance, std::int64_t amount) {
+inline int CashSum(int balance, int amount) {
     constexpr std::int64_t kMax = std::numeric_limits<int>::max();
     constexpr std::int64_t kMin = std::numeric_limits<int>::min();
-    // Both terms fit in 33 bits, so their sum cannot overflow 64.
+    // Two ints summed in 64 bits cannot overflow.
     std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
     return static_cast<int>(sum > kMax ? kMax : sum < kMin ? kMin : sum);
 }
