@@ -463,10 +463,12 @@ GameObject* Box(const char* name, Vector3 at, Vector3 size, bool trigger = false
 // An enemy on watch with the player well inside its attack range; between them a static wall,
 // a trigger volume, another character or nothing. Only the wall hides the player.
 TEST(FpsAI, OnlyStaticCollidersBlockSightAndAttacks) {
-    enum class Between { Nothing, Wall, Trigger, Character };
+    // Character: one put together by hand (told by its components); KitCharacter: one of the
+    // kit's rigs (left out by its layer).
+    enum class Between { Nothing, Wall, Trigger, Character, KitCharacter };
     struct Case { Between between; bool attacks; };
     for (Case c : {Case{Between::Nothing, true}, Case{Between::Wall, false}, Case{Between::Trigger, true},
-                   Case{Between::Character, true}}) {
+                   Case{Between::Character, true}, Case{Between::KitCharacter, true}}) {
         SCOPED_TRACE(static_cast<int>(c.between));
         KitWorld w;
         Box("Floor", {0, -1.5f, 0}, {100, 1, 100});  // the player's walker falls without one
@@ -474,6 +476,14 @@ TEST(FpsAI, OnlyStaticCollidersBlockSightAndAttacks) {
         if (c.between == Between::Wall) Box("Wall", {0, 0.5f, 5}, {6, 4, 1});
         if (c.between == Between::Trigger) Box("Zone", {0, 0.5f, 5}, {6, 4, 1}, true);
         if (c.between == Between::Character) w.Dummy("Bystander", {0, 0.4f, 5});
+        if (c.between == Between::KitCharacter) {
+            CharacterDef still = EnemyDef("Still");
+            still.standWatch = true;
+            still.damagePerAttack = 0;
+            GameObject* s = w.Spawn(still, {0, 0, 5});
+            for (Collider* col : s->GetComponentsInChildren<Collider>(true))
+                EXPECT_EQ(col->gameObject()->layer(), kCharacterLayer);
+        }
         CharacterDef watcher = EnemyDef("Watcher");
         watcher.standWatch = true;
         watcher.attackRange = 20;

@@ -45,6 +45,9 @@ void RemoveFrom(std::vector<Ref<NPCCharacter>>& list, const NPCCharacter* npc) {
 
 bool Alive(const GameObject* g) {
     if (!g || !g->activeInHierarchy()) return false;
+    // Asked every frame by every character about its target, most often the player, whose
+    // object has no damage receiver and many components to look through: answer it first.
+    if (FPSPlayer* p = FPSPlayer::Current(); p && p->gameObject() == g) return !p->dead;
     if (auto* d = g->GetComponent<CharacterDamage>()) return !d->dead;
     if (auto* p = g->GetComponent<FPSPlayer>()) return !p->dead;
     return true;
@@ -93,7 +96,7 @@ bool IsStaticBlockerThisFrame(const Collider& c) {
 // The first static collider along a ray (direction of unit length); everything else is
 // passed through. A ray that starts inside a collider does not hit it.
 bool StaticHit(Vector3 origin, Vector3 dir, float maxDist, RaycastHit* out) {
-    return Physics::RaycastWhere(origin, dir, maxDist, out, IsStaticBlockerThisFrame);
+    return Physics::RaycastWhere(origin, dir, maxDist, out, IsStaticBlockerThisFrame, ~(1 << kCharacterLayer));
 }
 
 Vector3 TurnFlat(Vector3 v, float degrees) {

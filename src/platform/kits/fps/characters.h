@@ -24,6 +24,12 @@ namespace engine::fps {
 class CharacterDamage;
 class NPCRegistry;
 
+// The kit's rigs (characters and the player) put every object they build on this layer, so
+// the rays that look for level geometry only (sight, steering, floors) leave them out by
+// mask before any test. Characters put together by hand are still told apart by their
+// components; the layer only makes the common case cheap.
+inline constexpr int kCharacterLayer = 9;
+
 class NPCCharacter : public Behaviour {
 public:
     static constexpr int kPlayerFaction = 1;

@@ -15,6 +15,13 @@
 namespace engine::fps {
 namespace {
 
+// `root` and everything below it on `layer`.
+void PutOnLayer(GameObject* root, int layer) {
+    root->setLayer(layer);
+    Transform* t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i) PutOnLayer(t->GetChild(i)->gameObject(), layer);
+}
+
 Clip ClipNamed(const std::string& name) { return name.empty() ? nullptr : AudioClips::Get(name); }
 
 void ApplyWeaponDef(WeaponBehavior& w, const WeaponDef& d) {
@@ -87,6 +94,7 @@ PlayerRig BuildPlayerRig(const PlayerRigDef& def) {
     rig.camera = camera;
     rig.player = player;
     rig.weapons = weapons;
+    PutOnLayer(root, kCharacterLayer);
     return rig;
 }
 
@@ -172,6 +180,7 @@ GameObject* BuildCharacter(const CharacterDef& def) {
             return g;
         }};
     }
+    PutOnLayer(root, kCharacterLayer);
     return root;
 }
 
