@@ -1,6 +1,6 @@
 // Adding an amount to a cash balance. The store holds a 32-bit balance; a sum beyond its
 // range stays at the nearest end rather than wrapping, since a wrapped balance is lost cash.
-// Every path that adds to the wallet (offers, daily prizes, video gifts) goes through here.
+// The wallet's offers, the daily prizes and the video gifts add through here.
 #pragma once
 
 #include <cstdint>

@@ -1051,7 +1051,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 bool PhysicsWorld::RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                                 const std::function<bool(const Collider&)>& accept, int layerMask, bool queryTriggers) {
-    if (!accept) return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, [](const Collider&) { return true; });
+    if (!accept) return Raycast(origin, direction, maxDistance, hit, layerMask, queryTriggers);
     return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, accept);
 }
 

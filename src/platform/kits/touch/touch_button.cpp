@@ -7,13 +7,11 @@
 namespace engine::touch {
 
 void TouchButton::Awake() {
-    if (wired_) return;
     Button* button = GetComponent<Button>();
     if (!button) {
         Log::Warning("TouchButton: " + gameObject()->name() + " has no button to listen to");
         return;
     }
-    wired_ = true;
     Ref<TouchButton> self(this);
     button->onClick.AddListener([self] {
         if (TouchButton* b = self.get(); b && !b->buttonName.empty()) TouchInput::Tap(b->buttonName);

@@ -25,7 +25,6 @@ public:
 
 private:
     bool pressed_ = false;
-    bool wired_ = false;
 };
 
 }  // namespace engine::touch
