@@ -3,7 +3,7 @@
 
 #include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
-#include "wallet/cash_sum.h"
+#include "state/cash_sum.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/game_configuration.h"
-#include "wallet/cash_sum.h"
+#include "state/cash_sum.h"
 
 using namespace engine;
 
@@ -164,9 +164,14 @@ void ItemSelectionManager::OnPurchaseBtnClick() {
     // Analytics event WeaponPurchased with counter + 1: the analytics manager is not in the
     // game yet.
     Log::Info("Item purchased");
-    GameConfiguration::setTotalCash(cash - item.itemPrice);
-    PlayerPrefs::SetInt(item.itemName, 1);
-    PlayerPrefs::SetInt(GameConfiguration::SelectedItemKey, item.itemIndex);
+    {
+        // The price and the weapon land together: a kill in between must not take the money
+        // and keep the weapon.
+        engine::PrefsBatch purchase;
+        GameConfiguration::setTotalCash(cash - item.itemPrice);
+        PlayerPrefs::SetInt(item.itemName, 1);
+        PlayerPrefs::SetInt(GameConfiguration::SelectedItemKey, item.itemIndex);
+    }
     InitItem();
     if (PlayerPrefs::GetInt(GameConfiguration::SoundKey, 0) == 1 && UnlockedSOund) UnlockedSOund->Play();
 }

@@ -18,7 +18,7 @@
 #include "platform/settings/settings.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
-#include "wallet/cash_sum.h"
+#include "state/cash_sum.h"
 
 using namespace engine;
 

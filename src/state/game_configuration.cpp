@@ -4,21 +4,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
 
 #include "frontend/generic_popup.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/core/log.h"
+#include "state/cash_sum.h"
 #include "state/stock_display_registry.h"
 
 using engine::PlayerPrefs;
 
 namespace {
 
-// Grants are not validated, but a count that wrapped round to a large negative number would
-// hand the player a broken stock; it stops at the ends of the stored range instead.
-int AddSaturated(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+// Keys already reported as out of range in this run, so a value read every frame warns once.
+engine::ClassState<std::set<std::string>>& WarnedKeys() {
+    static engine::ClassState<std::set<std::string>> warned{{}};
+    return warned;
 }
 
 void ShowSuccess(const std::string& message) {
@@ -40,11 +41,35 @@ void GameConfiguration::SetStringKeyValue(const std::string& key, const std::str
 std::string GameConfiguration::GetStringKeyValue(const std::string& key) { return PlayerPrefs::GetString(key, " "); }
 
 void GameConfiguration::setTotalCash(int value) { PlayerPrefs::SetInt(CashKey, value); }
-int GameConfiguration::getTotalCash() { return PlayerPrefs::GetInt(CashKey, 0); }
+int GameConfiguration::getTotalCash() {
+    return GetClampedIntKeyValue(CashKey, 0, std::numeric_limits<int>::max());
+}
+
+int GameConfiguration::AddCash(int amount) {
+    const int balance = CashSum(getTotalCash(), amount);
+    PlayerPrefs::SetInt(CashKey, balance);
+    return balance;
+}
+
+int GameConfiguration::AddToIntKey(const std::string& key, int amount) {
+    const int value = CashSum(PlayerPrefs::GetInt(key, 0), amount);
+    PlayerPrefs::SetInt(key, value);
+    return value;
+}
+
+int GameConfiguration::GetClampedIntKeyValue(const std::string& key, int lo, int hi) {
+    const int stored = PlayerPrefs::GetInt(key, 0);
+    const int value = std::clamp(stored, lo, hi);
+    if (value != stored && WarnedKeys().get().insert(key).second)
+        engine::Log::Warning("GameConfiguration: stored \"" + key + "\" = " + std::to_string(stored) +
+                             " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; reading " +
+                             std::to_string(value));
+    return value;
+}
 
 void GameConfiguration::setGrenade(int value) {
     totalGernade = PlayerPrefs::GetInt(KEY_GRENADE, 0);
-    totalGernade = AddSaturated(totalGernade, value);
+    totalGernade = CashSum(totalGernade, value);
     PlayerPrefs::SetInt(KEY_GRENADE, totalGernade);
     ShowSuccess(" Grenade X" + std::to_string(value));
     RaiseStockChanged();
@@ -52,7 +77,7 @@ void GameConfiguration::setGrenade(int value) {
 
 void GameConfiguration::setMediKit(int value) {
     totalMedic = PlayerPrefs::GetInt(KEY_MEDIKIT, 0);
-    totalMedic = AddSaturated(totalMedic, value);
+    totalMedic = CashSum(totalMedic, value);
     PlayerPrefs::SetInt(KEY_MEDIKIT, totalMedic);
     ShowSuccess("Medikit X" + std::to_string(value));
     RaiseStockChanged();

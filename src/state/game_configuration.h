@@ -54,9 +54,20 @@ public:
     static void SetStringKeyValue(const std::string& key, const std::string& val);
     static std::string GetStringKeyValue(const std::string& key);
 
-    // The caller computes the new total; there is no add operation for cash.
+    // Every credit of cash goes through AddCash (the saturating CashSum of cash_sum.h): it
+    // adds `amount` to "Cash", stops at the int limit instead of wrapping, and answers the
+    // new balance. setTotalCash stays for debits that were checked against the balance.
+    // A stored balance below 0 reads as 0 (with one warning).
     static void setTotalCash(int value);
     static int getTotalCash();
+    static int AddCash(int amount);
+    // The same credit for another balance or count key (the cash-bundle manager's key,
+    // stocks); it reads the key as an int with default 0.
+    static int AddToIntKey(const std::string& key, int amount);
+
+    // A stored integer that must lie in [lo, hi]: a value outside (a negative count, a
+    // level count over levelCount) reads as the nearest end, with one warning per key and run.
+    static int GetClampedIntKeyValue(const std::string& key, int lo, int hi);
 
     // Grants: add to the stored stock, confirm through the shared popup, raise the flag.
     static void setGrenade(int value);

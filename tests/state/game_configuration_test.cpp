@@ -43,8 +43,8 @@ TEST_F(GameConfigurationTest, EmptyStoreReadsDefaults) {
 TEST_F(GameConfigurationTest, TypedAccessorsShareTheStoreKeys) {
     GameConfiguration::setTotalCash(1234);
     EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 1234);
-    PlayerPrefs::SetInt("Cash", -5);  // not validated
-    EXPECT_EQ(GameConfiguration::getTotalCash(), -5);
+    PlayerPrefs::SetInt("Cash", -5);  // a balance is never negative: read as 0
+    EXPECT_EQ(GameConfiguration::getTotalCash(), 0);
     GameConfiguration::SetStringKeyValue("InfiniteMode", "Yes");
     EXPECT_EQ(GameConfiguration::GetStringKeyValue("InfiniteMode"), "Yes");
     GameConfiguration::SetFloatKeyValue("touchsmooths", 1.5f);

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace engine {
 
@@ -580,6 +581,8 @@ void Runtime::Step() {
     RunStarts();
     for (std::size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->FrameEnd(gTime.unscaledDeltaTime);
     Input::EndFrame();
+    // Changes the disk refused are written again here, off the sets' own path.
+    PlayerPrefs::Store().RetryUnsaved();
 
     ProcessDestructions();
     if (pendingLoad_ >= 0) {

@@ -52,12 +52,35 @@ ClassState<std::shared_ptr<PrefsStore>>& CurrentStore() {
 }
 }  // namespace
 
+std::string PrefsStatus::Text() const {
+    if (!writable) return "read-only because " + reason;
+    if (unsaved > 0)
+        return std::to_string(unsaved) + (unsaved == 1 ? " value" : " values") + " not yet saved" +
+               (reason.empty() ? "" : " (" + reason + ")");
+    return "writable";
+}
+
 void PlayerPrefs::SetStore(std::shared_ptr<PrefsStore> store) { CurrentStore() = std::move(store); }
 
 PrefsStore& PlayerPrefs::Store() {
     auto& current = CurrentStore().get();
     if (!current) current = std::make_shared<MemoryPrefsStore>();
     return *current;
+}
+
+std::shared_ptr<PrefsStore> PlayerPrefs::Shared() {
+    Store();
+    return CurrentStore().get();
+}
+
+PrefsBatch::PrefsBatch() : store_(PlayerPrefs::Shared()) { store_->BeginBatch(); }
+
+bool PrefsBatch::Commit() {
+    if (open_) {
+        open_ = false;
+        landed_ = store_->EndBatch();
+    }
+    return landed_;
 }
 
 }  // namespace engine

@@ -30,6 +30,17 @@ bool SamePrefBits(const T& a, const T& b) {
     else return a == b;
 }
 
+// What a front end tells the player about the store: whether progress reaches the disk at
+// all, and how many changed values are still waiting to be written.
+struct PrefsStatus {
+    bool writable = true;
+    std::string reason;       // why the store is read-only, or the last write error
+    std::size_t unsaved = 0;  // changed values not yet on disk
+    // "writable", "read-only because ..." or "N values not yet saved (...)".
+    std::string Text() const;
+    bool AllSaved() const { return writable && unsaved == 0; }
+};
+
 class PrefsStore {
 public:
     virtual ~PrefsStore() = default;
@@ -39,18 +50,31 @@ public:
     virtual float GetFloat(const std::string& key, float def = 0.0f) = 0;
     virtual std::string GetString(const std::string& key, const std::string& def = "") = 0;
 
-    virtual void SetInt(const std::string& key, int value) = 0;
-    virtual void SetFloat(const std::string& key, float value) = 0;
-    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Each write answers whether the change is durable (inside a batch: whether it was
+    // accepted; the batch's end answers for the disk). A false answer never loses the
+    // value: reads see it at once and the store keeps trying to write it.
+    virtual bool SetInt(const std::string& key, int value) = 0;
+    virtual bool SetFloat(const std::string& key, float value) = 0;
+    virtual bool SetString(const std::string& key, const std::string& value) = 0;
 
-    virtual void DeleteKey(const std::string& key) = 0;
-    virtual void DeleteAll() = 0;
+    virtual bool DeleteKey(const std::string& key) = 0;
+    virtual bool DeleteAll() = 0;
     // Every set is already durable when it returns; Save only exists because the game
     // calls it at moments where the original engine flushed.
     virtual void Save() = 0;
 
     // Sorted, so listings (the `drive` tool) are stable.
     virtual std::vector<std::string> Keys() = 0;
+
+    // Batches nest; the writes of the outermost one land on the disk together or not at all.
+    // Use PrefsBatch rather than these.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
+
+    virtual PrefsStatus Status() const { return {}; }
+    // Called once a frame by the runtime: a store with values that failed to land tries
+    // them again (at most about once a second).
+    virtual void RetryUnsaved() {}
 };
 
 // The typed map both stores read from. Reads never allocate: the caller's key is looked up
@@ -95,11 +119,11 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") override {
         return table_.GetString(key, def);
     }
-    void SetInt(const std::string& key, int value) override { table_.Put(key, value); }
-    void SetFloat(const std::string& key, float value) override { table_.Put(key, value); }
-    void SetString(const std::string& key, const std::string& value) override { table_.Put(key, value); }
-    void DeleteKey(const std::string& key) override { table_.Erase(key); }
-    void DeleteAll() override { table_.Clear(); }
+    bool SetInt(const std::string& key, int value) override { return table_.Put(key, value), true; }
+    bool SetFloat(const std::string& key, float value) override { return table_.Put(key, value), true; }
+    bool SetString(const std::string& key, const std::string& value) override { return table_.Put(key, value), true; }
+    bool DeleteKey(const std::string& key) override { return table_.Erase(key), true; }
+    bool DeleteAll() override { return table_.Clear(), true; }
     void Save() override {}
     std::vector<std::string> Keys() override { return table_.SortedKeys(); }
 
@@ -121,12 +145,40 @@ public:
     static std::string GetString(const std::string& key, const std::string& def = "") {
         return Store().GetString(key, def);
     }
-    static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-    static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-    static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-    static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-    static void DeleteAll() { Store().DeleteAll(); }
+    static bool SetInt(const std::string& key, int value) { return Store().SetInt(key, value); }
+    static bool SetFloat(const std::string& key, float value) { return Store().SetFloat(key, value); }
+    static bool SetString(const std::string& key, const std::string& value) { return Store().SetString(key, value); }
+    static bool DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
+    static bool DeleteAll() { return Store().DeleteAll(); }
     static void Save() { Store().Save(); }
+    static PrefsStatus Status() { return Store().Status(); }
+    static std::shared_ptr<PrefsStore> Shared();
+};
+
+// A scope whose writes through PlayerPrefs reach the disk together or not at all; reads in
+// the scope see its own writes. A purchase (cash and ownership) is the typical use:
+//
+//     engine::PrefsBatch batch;
+//     GameConfiguration::setTotalCash(cash - price);
+//     PlayerPrefs::SetInt(code, 1);
+//     // both land when `batch` ends (or at batch.Commit())
+//
+// Batches nest: only the outermost one writes. There is no rollback of memory: the game
+// never throws, so every batch it starts completes; a batch the disk refused stays in memory
+// and is written whole by a later attempt.
+class PrefsBatch {
+public:
+    PrefsBatch();
+    ~PrefsBatch() { Commit(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+    // Ends the batch early; true when its writes are durable. Later calls repeat the answer.
+    bool Commit();
+
+private:
+    std::shared_ptr<PrefsStore> store_;
+    bool open_ = true;
+    bool landed_ = true;
 };
 
 }  // namespace engine

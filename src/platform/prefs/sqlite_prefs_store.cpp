@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <limits>
@@ -24,6 +27,15 @@ constexpr int kStringType = 2;
 // small enough that one never has much to copy.
 constexpr int kCheckpointPages = 256;
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+
+// Test-only: the process ends (as a kill would end it) right after this many writes.
+std::atomic<int> gCrashAfterWrites{0};
+
+void CountWriteForCrashPoint() {
+    if (gCrashAfterWrites.load(std::memory_order_relaxed) > 0 && gCrashAfterWrites.fetch_sub(1) == 1)
+        _exit(SqlitePrefsStore::kCrashExitCode);
+}
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -71,8 +83,8 @@ std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("Prefs: could not create the data directory " + Quote(dataDir) + " (" + ec.message() +
-                   "); preferences are kept for this run only");
+        store->KeepForRunOnly("the data directory " + Quote(dataDir) + " could not be created (" + ec.message() +
+                              ")");
         return store;
     }
     std::string reason;
@@ -84,8 +96,7 @@ std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
             break;
         case OpenResult::Failed:
             store->CloseDb();
-            Log::Error("Prefs: could not open " + Quote(store->path_) + " (" + reason +
-                       "); preferences are kept for this run only");
+            store->KeepForRunOnly(Quote(store->path_) + " could not be opened (" + reason + ")");
             break;
     }
     if (store->db_ && store->wal_) store->StartCheckpointer();
@@ -191,7 +202,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::PrepareStatements(std::string& re
         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &deleteOne_,
                            nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_, nullptr) ==
-            SQLITE_OK)
+            SQLITE_OK &&
+        sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) == SQLITE_OK)
         return OpenResult::Ok;
     const int code = sqlite3_errcode(db_);
     reason = std::string(code == SQLITE_ERROR ? "the preference table has the wrong layout: " : "") +
@@ -241,10 +254,8 @@ bool SqlitePrefsStore::LoadRows(std::string& reason, int& skipped) {
 }
 
 void SqlitePrefsStore::CloseDb() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(deleteOne_);
-    sqlite3_finalize(deleteAll_);
-    upsert_ = deleteOne_ = deleteAll_ = nullptr;
+    for (sqlite3_stmt* stmt : {upsert_, deleteOne_, deleteAll_, begin_, commit_}) sqlite3_finalize(stmt);
+    upsert_ = deleteOne_ = deleteAll_ = begin_ = commit_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     wal_ = false;
@@ -257,8 +268,8 @@ void SqlitePrefsStore::MoveAsideAndReopen(const std::string& reason) {
     std::error_code ec;
     std::filesystem::rename(path_, bad, ec);
     if (ec) {
-        Log::Error("Prefs: " + Quote(path_) + " is not a usable preference store (" + reason +
-                   ") and could not be moved aside (" + ec.message() + "); preferences are kept for this run only");
+        KeepForRunOnly(Quote(path_) + " is not a usable preference store (" + reason +
+                       ") and could not be moved aside (" + ec.message() + ")");
         return;
     }
     // The log and index beside a bad file belong to it; left behind, SQLite would replay
@@ -277,34 +288,106 @@ void SqlitePrefsStore::MoveAsideAndReopen(const std::string& reason) {
     if (TryOpen(again) != OpenResult::Ok) {
         CloseDb();
         table_.Clear();
-        Log::Error("Prefs: could not create " + Quote(path_) + " (" + again +
-                   "); preferences are kept for this run only");
+        KeepForRunOnly(Quote(path_) + " could not be created (" + again + ")");
     }
 }
 
-template <class T>
-void SqlitePrefsStore::Set(const std::string& key, const T& value) {
-    const bool changed = table_.Put(key, value);
-    if (!changed && (unsaved_.empty() || unsaved_.count(key) == 0)) return;
-    if (!db_) return;
-    NoteDiskState(key, Persist(key, value));
+void SqlitePrefsStore::KeepForRunOnly(const std::string& why) {
+    openProblem_ = why;
+    Log::Error("Prefs: " + why + "; preferences are kept for this run only");
 }
 
 template <class T>
-bool SqlitePrefsStore::Persist(const std::string& key, const T& value) {
+bool SqlitePrefsStore::Set(const std::string& key, const T& value) {
+    const bool changed = table_.Put(key, value);
+    if (changed) dirty_.insert(key);
+    if (batchDepth_ > 0) return true;
+    // An unchanged value writes nothing, not even while earlier changes wait for the disk
+    // (a set repeated every frame would hammer a full disk); the runtime's retry takes
+    // care of those.
+    if (!changed) return dirty_.count(key) == 0 && !deleteAllPending_;
+    return Flush();
+}
+
+bool SqlitePrefsStore::SetInt(const std::string& key, int value) { return Set(key, value); }
+bool SqlitePrefsStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
+bool SqlitePrefsStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
+
+bool SqlitePrefsStore::DeleteKey(const std::string& key) {
+    if (!table_.Erase(key)) return dirty_.count(key) == 0 && !deleteAllPending_;
+    dirty_.insert(key);
+    if (batchDepth_ > 0) return true;
+    return Flush();
+}
+
+bool SqlitePrefsStore::DeleteAll() {
+    // The main menu's development switch deletes everything every frame; an empty store
+    // must not turn that into a write per frame.
+    if (table_.Empty() && dirty_.empty() && !deleteAllPending_) return true;
+    table_.Clear();
+    dirty_.clear();
+    deleteAllPending_ = true;
+    if (batchDepth_ > 0) return true;
+    return Flush();
+}
+
+bool SqlitePrefsStore::EndBatch() {
+    if (batchDepth_ == 0) return true;
+    if (--batchDepth_ > 0) return true;
+    return Flush();
+}
+
+bool SqlitePrefsStore::Flush() {
+    if (dirty_.empty() && !deleteAllPending_) return true;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    if (!db_) return false;
+    const std::size_t ops = dirty_.size() + (deleteAllPending_ ? 1 : 0);
+    // One change is its own transaction; several share one, so they land together.
+    const bool transaction = ops > 1;
+    bool ok = !transaction || Step(begin_);
+    if (ok && deleteAllPending_) ok = Step(deleteAll_);
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteKey(*it);
+    if (ok && transaction) ok = Step(commit_);
+    if (!ok) {
+        const std::string error = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        NoteFailure(error);
+        return false;
+    }
+    writes_.fetch_add(ops, std::memory_order_relaxed);
+    dirty_.clear();
+    deleteAllPending_ = false;
+    if (!lastError_.empty()) {
+        Log::Info("Prefs: every waiting change reached " + Quote(path_));
+        lastError_.clear();
+    }
+    return true;
+}
+
+bool SqlitePrefsStore::WriteKey(const std::string& key) {
+    const PrefValue* value = table_.Find(key);
+    if (!value) {
+        if (!BindValue(deleteOne_, 1, key)) {
+            sqlite3_reset(deleteOne_);
+            return false;
+        }
+        return Step(deleteOne_);
+    }
+    return std::visit([&](const auto& v) { return WriteValue(key, v); }, *value);
+}
+
+template <class T>
+bool SqlitePrefsStore::WriteValue(const std::string& key, const T& value) {
     if (!BindValue(upsert_, 1, key) || sqlite3_bind_int(upsert_, 2, TypeCode<T>()) != SQLITE_OK ||
         !BindValue(upsert_, 3, value)) {
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
-        ++failedWrites_;
-        Log::Error("Prefs: could not store \"" + key + "\" in " + Quote(path_) + " (" + sqlite3_errmsg(db_) +
-                   "); the value is kept for this run only");
         return false;
     }
-    return Step(upsert_, "store \"" + key + "\"");
+    return Step(upsert_);
 }
 
-bool SqlitePrefsStore::Step(sqlite3_stmt* stmt, const std::string& what) {
+bool SqlitePrefsStore::Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     // Bound texts point into the caller's strings; drop them before those go away.
@@ -314,61 +397,45 @@ bool SqlitePrefsStore::Step(sqlite3_stmt* stmt, const std::string& what) {
         Log::Warning("Prefs: the background checkpoint of " + Quote(path_) +
                      " could not start; its write-ahead log will grow until the game ends");
     }
-    if (rc == SQLITE_DONE) {
-        writes_.fetch_add(1, std::memory_order_relaxed);
-        return true;
-    }
+    if (rc != SQLITE_DONE) return false;
+    if (stmt != begin_) CountWriteForCrashPoint();
+    return true;
+}
+
+bool SqlitePrefsStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+void SqlitePrefsStore::NoteFailure(const std::string& error) {
     ++failedWrites_;
-    Log::Error("Prefs: could not " + what + " in " + Quote(path_) + " (" + sqlite3_errstr(rc) +
-               "); the change is kept for this run only");
-    return false;
+    // A full disk fails every attempt the same way: say it once, and again when it changes.
+    if (error != lastError_)
+        Log::Error("Prefs: could not write " + std::to_string(dirty_.size() + (deleteAllPending_ ? 1 : 0)) +
+                   " changed values to " + Quote(path_) + " (" + error +
+                   "); they are kept and written again until they land");
+    lastError_ = error;
 }
 
-void SqlitePrefsStore::NoteDiskState(const std::string& key, bool ok) {
-    if (ok) {
-        if (!unsaved_.empty()) unsaved_.erase(key);
-    } else {
-        unsaved_.insert(key);
-    }
+void SqlitePrefsStore::RetryUnsaved() {
+    if ((dirty_.empty() && !deleteAllPending_) || batchDepth_ > 0 || !db_) return;
+    if (std::chrono::steady_clock::now() - lastAttempt_ < kRetryInterval) return;
+    Flush();
 }
 
-void SqlitePrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void SqlitePrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-
-void SqlitePrefsStore::DeleteKey(const std::string& key) {
-    const bool erased = table_.Erase(key);
-    if (!erased && (unsaved_.empty() || unsaved_.count(key) == 0)) return;
-    if (!db_) return;
-    if (!BindValue(deleteOne_, 1, key)) {
-        sqlite3_reset(deleteOne_);
-        ++failedWrites_;
-        Log::Error("Prefs: could not delete \"" + key + "\" in " + Quote(path_) + " (" + sqlite3_errmsg(db_) + ")");
-        NoteDiskState(key, false);
-        return;
-    }
-    NoteDiskState(key, Step(deleteOne_, "delete \"" + key + "\""));
-}
-
-void SqlitePrefsStore::DeleteAll() {
-    // The main menu's development switch deletes everything every frame; an empty store
-    // must not turn that into a write per frame.
-    if (table_.Empty() && unsaved_.empty()) return;
-    std::vector<std::string> previous = table_.SortedKeys();
-    table_.Clear();
-    if (!db_) return;
-    if (Step(deleteAll_, "delete every preference")) {
-        unsaved_.clear();
-    } else {
-        unsaved_.insert(previous.begin(), previous.end());
-    }
+PrefsStatus SqlitePrefsStore::Status() const {
+    PrefsStatus status;
+    status.writable = db_ != nullptr;
+    status.reason = status.writable ? lastError_ : openProblem_;
+    status.unsaved = dirty_.size() + (deleteAllPending_ ? 1 : 0);
+    return status;
 }
 
 void SqlitePrefsStore::Save() {
+    if (batchDepth_ == 0) Flush();
     if (checkpointer_.joinable()) RequestCheckpoint();
 }
 
 // ---- background checkpoints ----
+
+void SqlitePrefsStore::CrashAfterWritesForTest(int writes) { gCrashAfterWrites.store(writes); }
 
 void SqlitePrefsStore::StartCheckpointer() {
     checkpointer_ = std::thread([this] { RunCheckpointer(); });

@@ -9,11 +9,14 @@
 // copies the log back into the database, passively, when it grows or every second.
 //
 // A store file that cannot be used is never deleted or overwritten: it is moved aside as
-// prefs.sqlite.bad-<n> and the run starts empty. A write that fails is logged and the
-// value is kept in memory; the next set of that key tries the disk again.
+// prefs.sqlite.bad-<n> and the run starts empty. A change is written by the set that makes
+// it, or by the end of the batch it belongs to; a write that fails keeps every changed key
+// dirty, and the next write (or the runtime's retry, about once a second) writes all dirty
+// keys in one transaction, so the keys of one batch still land together.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -47,13 +50,24 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") override {
         return table_.GetString(key, def);
     }
-    void SetInt(const std::string& key, int value) override;
-    void SetFloat(const std::string& key, float value) override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void DeleteKey(const std::string& key) override;
-    void DeleteAll() override;
-    void Save() override;  // asks for a checkpoint; never waits for it
+    bool SetInt(const std::string& key, int value) override;
+    bool SetFloat(const std::string& key, float value) override;
+    bool SetString(const std::string& key, const std::string& value) override;
+    bool DeleteKey(const std::string& key) override;
+    bool DeleteAll() override;
+    void Save() override;  // retries dirty keys and asks for a checkpoint; never waits for it
     std::vector<std::string> Keys() override { return table_.SortedKeys(); }
+
+    void BeginBatch() override { ++batchDepth_; }
+    bool EndBatch() override;
+    PrefsStatus Status() const override;
+    void RetryUnsaved() override;
+
+    // Test-only crash point: the process exits with kCrashExitCode, as if killed, right
+    // after the given number of further write statements (each set, delete and commit),
+    // counted across every store of the process. 0 turns it off.
+    static constexpr int kCrashExitCode = 86;
+    static void CrashAfterWritesForTest(int writes);
 
     const std::filesystem::path& Path() const { return path_; }
     bool Persistent() const { return db_ != nullptr; }
@@ -71,13 +85,18 @@ private:
     bool LoadRows(std::string& reason, int& skipped);
     void CloseDb();
     void MoveAsideAndReopen(const std::string& reason);
+    void KeepForRunOnly(const std::string& why);
 
     template <class T>
-    void Set(const std::string& key, const T& value);
+    bool Set(const std::string& key, const T& value);
+    // Writes every dirty key (and a pending delete-all) in one transaction.
+    bool Flush();
+    bool WriteKey(const std::string& key);
     template <class T>
-    bool Persist(const std::string& key, const T& value);
-    bool Step(sqlite3_stmt* stmt, const std::string& what);
-    void NoteDiskState(const std::string& key, bool ok);
+    bool WriteValue(const std::string& key, const T& value);
+    bool Step(sqlite3_stmt* stmt);
+    bool Exec(const char* sql);
+    void NoteFailure(const std::string& what);
 
     void StartCheckpointer();
     void StopCheckpointer();
@@ -87,13 +106,21 @@ private:
 
     std::filesystem::path path_;
     PrefsTable table_;
-    // Keys whose copy on disk may differ from memory after a failed write; normally empty.
-    std::unordered_set<std::string> unsaved_;
+    // Keys whose copy on disk may differ from memory: changed inside an open batch, or
+    // not yet written after a failure. Empty between writes in a healthy run.
+    std::unordered_set<std::string> dirty_;
+    bool deleteAllPending_ = false;
+    int batchDepth_ = 0;
+    std::string lastError_;    // empty once everything has landed
+    std::string openProblem_;  // why the store has no writable file
+    std::chrono::steady_clock::time_point lastAttempt_{};
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool wal_ = false;
 
     std::atomic<std::uint64_t> writes_{0};

@@ -244,28 +244,60 @@ TEST_F(SqlitePrefsStoreTest, FileLockedByAnotherProcessIsNotMovedAside) {
     EXPECT_EQ(store->GetInt("Cash"), 10);
 }
 
-TEST_F(SqlitePrefsStoreTest, FailedWriteIsLoggedKeptInMemoryAndRetriedByTheNextSet) {
+TEST_F(SqlitePrefsStoreTest, FailedWriteAnswersFalseStaysDirtyAndLandsWithTheNextWrite) {
     auto store = SqlitePrefsStore::Open(dir.path());
     store->SetInt("Cash", 1);
     {
         OtherConnection other(File());
         ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock
         Log::ClearCapture();
-        store->SetInt("Cash", 2);
+        EXPECT_FALSE(store->SetInt("Cash", 2));
         EXPECT_EQ(store->GetInt("Cash"), 2);
+        EXPECT_FALSE(store->SetInt("Cash", 2));  // still not on disk, and not tried again per set
         EXPECT_EQ(store->FailedWriteCount(), 1u);
+        EXPECT_EQ(store->Status().unsaved, 1u);
+        EXPECT_EQ(store->Status().Text().rfind("1 value not yet saved", 0), 0u) << store->Status().Text();
         ASSERT_EQ(Log::Captured().size(), 1u);
         EXPECT_EQ(Log::Captured().front().level, LogLevel::Error);
-        EXPECT_NE(Log::Captured().front().text.find("\"Cash\""), std::string::npos);
         other.Exec("ROLLBACK");
     }
     const std::uint64_t writes = store->WriteCount();
-    store->SetInt("Cash", 2);  // same value, but the disk never got it
-    EXPECT_EQ(store->WriteCount(), writes + 1);
+    EXPECT_TRUE(store->SetInt("Other", 7));  // the next write takes the waiting one along
+    EXPECT_EQ(store->WriteCount(), writes + 2);
+    EXPECT_EQ(store->Status().Text(), "writable");
     store->SetInt("Cash", 2);
-    EXPECT_EQ(store->WriteCount(), writes + 1);
+    EXPECT_EQ(store->WriteCount(), writes + 2);
     store.reset();
-    EXPECT_EQ(SqlitePrefsStore::Open(dir.path())->GetInt("Cash"), 2);
+    auto reopened = SqlitePrefsStore::Open(dir.path());
+    EXPECT_EQ(reopened->GetInt("Cash"), 2);
+    EXPECT_EQ(reopened->GetInt("Other"), 7);
+}
+
+TEST_F(SqlitePrefsStoreTest, BatchCommitsOnceAndReadsItsOwnWrites) {
+    auto store = SqlitePrefsStore::Open(dir.path());
+    store->SetInt("Cash", 500);
+    OtherConnection other(File());
+    const long long before = other.DataVersion();
+    const std::uint64_t writes = store->WriteCount();
+    store->BeginBatch();
+    store->SetInt("Cash", 100);
+    store->BeginBatch();  // nested: only the outer end writes
+    store->SetInt("SMG3", 1);
+    store->DeleteKey("Cash");
+    store->SetInt("Cash", 100);
+    EXPECT_TRUE(store->EndBatch());
+    EXPECT_EQ(store->GetInt("Cash"), 100);
+    EXPECT_EQ(store->GetInt("SMG3"), 1);
+    EXPECT_EQ(other.DataVersion(), before);  // nothing reached the file yet
+    EXPECT_EQ(store->Status().unsaved, 2u);
+    EXPECT_TRUE(store->EndBatch());
+    EXPECT_NE(other.DataVersion(), before);
+    EXPECT_EQ(store->WriteCount(), writes + 2);
+    EXPECT_EQ(store->Status().unsaved, 0u);
+    store.reset();
+    auto reopened = SqlitePrefsStore::Open(dir.path());
+    EXPECT_EQ(reopened->GetInt("Cash"), 100);
+    EXPECT_EQ(reopened->GetInt("SMG3"), 1);
 }
 
 TEST_F(SqlitePrefsStoreTest, CheckpointsRunInTheBackgroundAndShutdownEmptiesTheLog) {
