@@ -29,6 +29,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "scenes/build_list.h"
 #include "state/game_configuration.h"
@@ -120,29 +121,17 @@ public:
 private:
     // ---- looking at the scene ---------------------------------------------------------------
 
-    // An object by its path from a root, shown or not.
-    GameObject* Find(std::string_view path) const {
-        auto slash = path.find('/');
-        std::string_view first = path.substr(0, slash);
-        for (int kept = 0; kept < 2; ++kept) {
-            for (GameObject* root : rt_.roots(kept == 1)) {
-                if (root->isDestroyed() || root->name() != first) continue;
-                if (slash == std::string_view::npos) return root;
-                Transform* t = root->transform()->Find(path.substr(slash + 1));
-                if (t && !t->gameObject()->isDestroyed()) return t->gameObject();
-            }
-        }
-        return nullptr;
-    }
+    // An object by its path, shown or not.
+    static GameObject* Find(std::string_view path) { return engine::ui::Find(path, engine::ui::Scope::All); }
     bool Shown(std::string_view path) const {
         GameObject* g = Find(path);
         return g && g->activeInHierarchy();
     }
     static bool Shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+    // What a person can press now: shown, interactable and not under another panel.
     bool Tappable(std::string_view path) const {
-        GameObject* g = Find(path);
-        auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
-        return b && g->activeInHierarchy() && b->interactable();
+        auto* b = engine::ui::FindButton(path, engine::ui::Scope::All);
+        return b && engine::ui::CheckPress(*b).delivered;
     }
     std::string TextOf(std::string_view path) const {
         GameObject* g = Find(path);
@@ -151,13 +140,14 @@ private:
     }
 
     bool Ready() const { return now_ >= nextTapAt_; }
-    // A press with a finger: only a shown, interactable button takes it.
+    // A press with a finger, through the same gate as every other press.
     bool Tap(std::string_view path) {
-        GameObject* g = Find(path);
-        auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
         nextTapAt_ = now_ + kReactionSeconds;
         lastAction_ = "tap " + std::string(path);
-        return b && b->Click();
+        engine::ui::PressResult r = engine::ui::Press(path);
+        // A stuck run names the press that was refused and why.
+        if (!r.delivered) lastAction_ += " (not delivered: " + r.reason() + ")";
+        return r.delivered;
     }
 
     void EnterScene() {

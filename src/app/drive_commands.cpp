@@ -1,9 +1,10 @@
 // The engine's drive commands: booting a run, advancing time, pressing widgets, reading
 // texts, preferences, the tree and the log, the daily-rewards clock, the back key and quitting.
 //
-// Objects are named by name or by path from a root ("Canvas/BackPanel/HiddenBtn"). Unlike
-// the game's own lookups these also find inactive objects, so a press on a hidden button
-// is answered "not delivered" (as it would be for a person) rather than "no such object".
+// Objects are named by name or by path ("Canvas/BackPanel/HiddenBtn") and found through
+// ui::Find with inactive objects included, and presses go through ui::Press: a press on a
+// hidden or covered button is answered "not delivered" with the reason, as it would be
+// for a person, rather than "no such object".
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,56 +49,14 @@ Json DriveFloat(float v) {
     return Json(d);
 }
 
-namespace {
-
-// ---- finding objects ------------------------------------------------------------------------
-
-GameObject* FindByPath(engine::Runtime& rt, std::string_view path) {
-    auto slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (int kept = 0; kept < 2; ++kept) {
-        for (GameObject* root : rt.roots(kept == 1)) {
-            if (root->isDestroyed() || root->name() != first) continue;
-            if (rest.empty()) return root;
-            if (engine::Transform* t = root->transform()->Find(rest); t && !t->gameObject()->isDestroyed())
-                return t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-// By name: the first active object in scene order, else the first inactive one.
-GameObject* FindByName(engine::Runtime& rt, std::string_view name) {
-    GameObject* inactive = nullptr;
-    GameObject* found = nullptr;
-    std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        if (found || g->isDestroyed()) return;
-        if (g->name() == name) {
-            if (g->activeInHierarchy()) {
-                found = g;
-                return;
-            }
-            if (!inactive) inactive = g;
-        }
-        for (engine::Transform* c : g->transform()->children()) walk(c->gameObject());
-    };
-    for (int kept = 0; kept < 2 && !found; ++kept)
-        for (GameObject* root : rt.roots(kept == 1)) walk(root);
-    return found ? found : inactive;
-}
-
-}  // namespace
-
-GameObject* FindDriveTarget(DriveSession& s, DriveArgs& args) {
+GameObject* FindDriveTarget(DriveSession&, DriveArgs& args) {
     auto target = args.String("target");
     if (!target) return nullptr;
     if (target->empty()) {
         args.Problem("key \"target\": empty object name");
         return nullptr;
     }
-    GameObject* g = target->find('/') != std::string::npos ? FindByPath(s.runtime(), *target)
-                                                          : FindByName(s.runtime(), *target);
+    GameObject* g = engine::ui::Find(*target, engine::ui::Scope::All);
     if (!g) args.Problem("no object " + Quoted(*target) + " in the loaded scenes");
     return g;
 }
@@ -111,14 +70,6 @@ W* FindWidget(DriveSession& s, DriveArgs& args, const char* kind) {
     W* w = g->GetComponent<W>();
     if (!w) args.Problem("object " + Quoted(g->transform()->Path()) + " has no " + kind);
     return w;
-}
-
-// Why a press did not reach the listeners, in the order a person would notice it.
-std::string NotDeliveredReason(const engine::Selectable& w) {
-    if (!w.gameObject()->activeInHierarchy()) return "inactive in the hierarchy";
-    if (!w.enabled()) return "disabled";
-    if (!w.interactable()) return "not interactable";
-    return "refused";
 }
 
 }  // namespace
@@ -349,12 +300,7 @@ DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
 DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
     auto* button = FindWidget<engine::Button>(s, args, "Button");
     if (!button) return DriveAnswer::Fail({});
-    Json fields = {{"target", button->transform()->Path()}};
-    bool delivered = button->Click();
-    fields["delivered"] = delivered;
-    // The listeners may have destroyed the button; only read it when the press was refused.
-    if (!delivered) fields["reason"] = NotDeliveredReason(*button);
-    return SettleDriveAnswer(s, std::move(fields));
+    return SettleDriveAnswer(s, engine::ui::ToJson(engine::ui::Press(*button)));
 }
 
 DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
@@ -363,13 +309,8 @@ DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
     auto* slider = FindWidget<engine::Slider>(s, args, "Slider");
     if (!slider) return DriveAnswer::Fail({});
     engine::Ref<engine::Slider> ref = slider;
-    Json fields = {{"target", slider->transform()->Path()}};
-    bool delivered = slider->Drag(static_cast<float>(*value));
-    fields["delivered"] = delivered;
-    if (ref) {
-        fields["value"] = DriveFloat(ref.get()->value());
-        if (!delivered) fields["reason"] = NotDeliveredReason(*ref.get());
-    }
+    Json fields = engine::ui::ToJson(engine::ui::Drag(*slider, static_cast<float>(*value)));
+    if (ref) fields["value"] = DriveFloat(ref.get()->value());
     return SettleDriveAnswer(s, std::move(fields));
 }
 

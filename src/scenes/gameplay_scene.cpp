@@ -402,6 +402,8 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     stat->LoadingPanel = loading;
     GameObject* fade = widgets.AddPanel("FadeImage", c, false);
     GameObject* fade2 = widgets.AddPanel("FadeImage2", c, false);
+    // The fades are a passing effect over the whole screen; a tap goes through them.
+    for (GameObject* f : {fade, fade2}) f->GetComponent<Image>()->raycastTarget = false;
 
     counter->gernadeLeftText = hud.grenades;
     counter->RemainingText = hud.remaining;

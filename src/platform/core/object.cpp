@@ -234,35 +234,34 @@ void GameObject::VisitTree(const std::function<void(const GameObject&)>& visit) 
     for (Transform* c : transform_->children_) c->gameObject()->VisitTree(visit);
 }
 
-namespace {
-GameObject* FindByPath(std::string_view path) {
-    bool fromRoot = path.front() == '/';
-    if (fromRoot) path.remove_prefix(1);
-    auto slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    GameObject* found = nullptr;
-    detail::VisitLoadedObjects([&](GameObject& g) {
-        if (fromRoot && g.transform()->parent()) return true;
-        if (g.name() != rootName) return true;
-        Transform* t = rest.empty() ? g.transform() : g.transform()->Find(rest);
-        if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
-        return found == nullptr;
-    });
-    return found;
-}
-}  // namespace
-
-GameObject* GameObject::Find(std::string_view nameOrPath) {
+namespace detail {
+// Scene order; with includeInactive an active match still wins over an inactive one found
+// earlier, so a name shared by a hidden template and a shown copy finds the shown one.
+GameObject* FindLoaded(std::string_view nameOrPath, bool includeInactive) {
     if (nameOrPath.empty()) return nullptr;
-    if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath);
-    GameObject* found = nullptr;
-    detail::VisitLoadedObjects([&](GameObject& g) {
-        if (g.activeInHierarchy() && g.name() == nameOrPath) found = &g;
-        return found == nullptr;
+    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    const bool fromRoot = nameOrPath.front() == '/';
+    std::string_view path = fromRoot ? nameOrPath.substr(1) : nameOrPath;
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* active = nullptr;
+    GameObject* inactive = nullptr;
+    VisitLoadedObjects([&](GameObject& g) {
+        if (fromRoot && g.transform()->parent()) return true;
+        if (g.name() != first) return true;
+        Transform* t = !isPath || rest.empty() ? g.transform() : g.transform()->Find(rest);
+        if (!t) return true;
+        GameObject* hit = t->gameObject();
+        if (hit->activeInHierarchy()) active = hit;
+        else if (includeInactive && !inactive) inactive = hit;
+        return active == nullptr;
     });
-    return found;
+    return active ? active : inactive;
 }
+}  // namespace detail
+
+GameObject* GameObject::Find(std::string_view nameOrPath) { return detail::FindLoaded(nameOrPath, false); }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;

@@ -317,6 +317,8 @@ template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 namespace detail {
 void VisitLoadedObjects(const std::function<bool(GameObject&)>& visit);  // return false to stop
+// The one lookup by name or path behind GameObject::Find and ui::Find (see ui_query.h).
+GameObject* FindLoaded(std::string_view nameOrPath, bool includeInactive);
 }
 
 template <class T>

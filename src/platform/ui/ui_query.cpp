@@ -1,7 +1,9 @@
-// Widget lookups and the tree description for front ends.
+// Widget lookups, screen places, the shared press and the tree description. See ui_query.h.
 #include "platform/ui/ui_query.h"
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/core/runtime.h"
 
@@ -9,12 +11,234 @@ namespace engine {
 namespace ui {
 namespace {
 
-template <class T>
-T* FindWidget(std::string_view nameOrPath) {
-    if (nameOrPath.empty() || !Runtime::Exists()) return nullptr;
-    GameObject* g = GameObject::Find(nameOrPath);
-    return g ? g->GetComponent<T>() : nullptr;
+constexpr Vector2 kDefaultScreen{800, 480};
+
+// A drawn object's place and the scale its UiRect values are multiplied by on the screen.
+struct Frame {
+    ScreenRect rect;
+    float scaleX = 1, scaleY = 1;
+};
+
+Frame Place(const Frame& parent, const UiRect& r, Vector3 localScale) {
+    const ScreenRect& p = parent.rect;
+    const float ax0 = p.xMin + r.anchorMin.x * p.width(), ax1 = p.xMin + r.anchorMax.x * p.width();
+    const float ay0 = p.yMin + r.anchorMin.y * p.height(), ay1 = p.yMin + r.anchorMax.y * p.height();
+    Frame f;
+    f.scaleX = parent.scaleX * localScale.x;
+    f.scaleY = parent.scaleY * localScale.y;
+    const float w = ((ax1 - ax0) / (parent.scaleX == 0 ? 1 : parent.scaleX) + r.sizeDelta.x) * f.scaleX;
+    const float h = ((ay1 - ay0) / (parent.scaleY == 0 ? 1 : parent.scaleY) + r.sizeDelta.y) * f.scaleY;
+    const float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchoredPosition.x * parent.scaleX;
+    const float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchoredPosition.y * parent.scaleY;
+    const float x0 = px - r.pivot.x * w, y0 = py - r.pivot.y * h;
+    // A negative size or scale mirrors the rect; it still covers the same ground.
+    f.rect = {std::min(x0, x0 + w), std::min(y0, y0 + h), std::max(x0, x0 + w), std::max(y0, y0 + h)};
+    return f;
 }
+
+bool IsHitTarget(const GameObject& g, const ScreenRect& rect) {
+    if (!(rect.width() > 0) || !(rect.height() > 0)) return false;
+    for (const auto& c : g.components()) {
+        if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->enabled() && graphic->raycastTarget)
+            return true;
+        if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled()) return true;
+    }
+    return false;
+}
+
+void DrawTree(GameObject& g, const Frame& parent, std::vector<DrawnWidget>& out) {
+    if (g.isDestroyed() || !g.activeInHierarchy()) return;
+    const UiRect* r = g.GetComponent<UiRect>();
+    Frame f = r ? Place(parent, *r, g.transform()->localScale()) : parent;
+    out.push_back({&g, f.rect, r != nullptr && IsHitTarget(g, f.rect)});
+    for (Transform* c : g.transform()->children()) DrawTree(*c->gameObject(), f, out);
+}
+
+struct RootCanvas {
+    GameObject* object;
+    int sortingOrder;
+};
+
+void CollectCanvases(GameObject& g, std::vector<RootCanvas>& out) {
+    if (g.isDestroyed() || !g.activeInHierarchy()) return;
+    if (auto* canvas = g.GetComponent<Canvas>()) {
+        // Canvases inside this one are drawn as part of its tree.
+        if (canvas->enabled()) out.push_back({&g, canvas->sortingOrder});
+        return;
+    }
+    for (Transform* c : g.transform()->children()) CollectCanvases(*c->gameObject(), out);
+}
+
+std::vector<RootCanvas> RootCanvases() {
+    std::vector<RootCanvas> out;
+    if (!Runtime::Exists()) return out;
+    Runtime& rt = Runtime::Current();
+    for (bool kept : {false, true})
+        for (GameObject* root : rt.roots(kept)) CollectCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RootCanvas& a, const RootCanvas& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+Frame CanvasFrame(const GameObject& canvas) {
+    const UiRect* r = canvas.GetComponent<UiRect>();
+    Vector2 size = r ? r->sizeDelta : kDefaultScreen;
+    return {{0, 0, size.x, size.y}, 1, 1};
+}
+
+bool IsUnder(const GameObject* g, const GameObject* ancestor) {
+    for (; g; g = g->parentObject())
+        if (g == ancestor) return true;
+    return false;
+}
+
+PressResult Refused(Refusal why, std::string target) {
+    PressResult r;
+    r.refusal = why;
+    r.target = std::move(target);
+    return r;
+}
+
+// The gates of the widget itself, before any question of where it is.
+PressResult CheckWidget(const Selectable& w) {
+    const GameObject* g = w.gameObject();
+    if (!g || g->isDestroyed()) return Refused(Refusal::Missing, g ? g->transform()->Path() : std::string());
+    std::string path = g->transform()->Path();
+    if (!g->activeInHierarchy()) return Refused(Refusal::Inactive, std::move(path));
+    if (!w.enabled()) return Refused(Refusal::Disabled, std::move(path));
+    if (!w.interactable()) return Refused(Refusal::NotInteractable, std::move(path));
+    PressResult ok;
+    ok.delivered = true;
+    ok.target = std::move(path);
+    return ok;
+}
+
+template <class Deliver>
+PressResult PressWith(Selectable& w, Deliver deliver) {
+    PressResult r = CheckPress(w);
+    if (!r.delivered) return r;
+    // The widget's own gate runs again inside; it agrees with CheckPress by construction.
+    r.delivered = deliver();
+    if (!r.delivered) r.refusal = Refusal::Inactive;
+    return r;
+}
+
+}  // namespace
+
+GameObject* Find(std::string_view nameOrPath, Scope scope) {
+    return detail::FindLoaded(nameOrPath, scope == Scope::All);
+}
+
+std::vector<DrawnWidget> DrawOrder() {
+    std::vector<DrawnWidget> out;
+    for (const RootCanvas& c : RootCanvases()) DrawTree(*c.object, CanvasFrame(*c.object), out);
+    return out;
+}
+
+std::optional<ScreenRect> RectOnScreen(const GameObject& object) {
+    for (const DrawnWidget& w : DrawOrder())
+        if (w.object == &object) return w.rect;
+    return std::nullopt;
+}
+
+Vector2 ScreenSize() {
+    auto canvases = RootCanvases();
+    if (canvases.empty()) return kDefaultScreen;
+    const ScreenRect r = CanvasFrame(*canvases.front().object).rect;
+    return {r.xMax, r.yMax};
+}
+
+GameObject* HitTest(Vector2 point) {
+    const Vector2 screen = ScreenSize();
+    if (!ScreenRect{0, 0, screen.x, screen.y}.Contains(point)) return nullptr;
+    auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (it->hitTarget && it->rect.Contains(point)) return it->object;
+    return nullptr;
+}
+
+PressResult CheckPress(const Selectable& widget) {
+    PressResult r = CheckWidget(widget);
+    if (!r.delivered) return r;
+    const GameObject* self = widget.gameObject();
+    auto order = DrawOrder();
+    auto at = std::find_if(order.begin(), order.end(), [&](const DrawnWidget& d) { return d.object == self; });
+    if (at == order.end()) return r;  // under no canvas: nothing can lie over it
+    const Vector2 tap = at->rect.Center();
+    for (auto it = order.rbegin(); it.base() != at + 1; ++it) {
+        if (!it->hitTarget || !it->rect.Contains(tap) || IsUnder(it->object, self)) continue;
+        r.delivered = false;
+        r.refusal = Refusal::Covered;
+        r.coveredBy = it->object->transform()->Path();
+        return r;
+    }
+    return r;
+}
+
+PressResult Press(Button& button) {
+    return PressWith(button, [&] { return button.Click(); });
+}
+
+PressResult Press(Toggle& toggle) {
+    return PressWith(toggle, [&] { return toggle.Click(); });
+}
+
+PressResult Drag(Slider& slider, float value) {
+    return PressWith(slider, [&] { return slider.Drag(value); });
+}
+
+PressResult Press(std::string_view buttonNameOrPath) {
+    Button* b = FindButton(buttonNameOrPath, Scope::All);
+    if (!b) return Refused(Refusal::Missing, std::string(buttonNameOrPath));
+    return Press(*b);
+}
+
+PressResult PressAt(Vector2 point) {
+    GameObject* hit = HitTest(point);
+    if (!hit) return Refused(Refusal::NothingThere, {});
+    Selectable* widget = hit->GetComponentInParent<Selectable>();
+    if (!widget) return Refused(Refusal::NothingThere, hit->transform()->Path());
+    // The tap landed on this widget (or its caption), so nothing covers it: only its own gates.
+    PressResult r = CheckWidget(*widget);
+    if (!r.delivered) return r;
+    if (auto* b = dynamic_cast<Button*>(widget)) r.delivered = b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(widget)) r.delivered = t->Click();
+    else if (auto* s = dynamic_cast<Slider*>(widget)) {
+        auto rect = RectOnScreen(*s->gameObject());
+        float along = rect && rect->width() > 0 ? std::clamp((point.x - rect->xMin) / rect->width(), 0.0f, 1.0f) : 0.0f;
+        r.delivered = s->Drag(s->minValue() + along * (s->maxValue() - s->minValue()));
+    } else {
+        r.delivered = false;
+        r.refusal = Refusal::NothingThere;
+    }
+    return r;
+}
+
+std::string PressResult::reason() const {
+    switch (refusal) {
+        case Refusal::None: return delivered ? "delivered" : "refused";
+        case Refusal::Missing: return "no such widget";
+        case Refusal::Inactive: return "inactive in the hierarchy";
+        case Refusal::Disabled: return "disabled";
+        case Refusal::NotInteractable: return "not interactable";
+        case Refusal::Covered: return "covered by " + coveredBy;
+        case Refusal::NothingThere: return "no widget there";
+    }
+    return "refused";
+}
+
+Json ToJson(const PressResult& r) {
+    Json j = Json::object();
+    j["target"] = r.target;
+    j["delivered"] = r.delivered;
+    if (!r.delivered) j["reason"] = r.reason();
+    if (r.refusal == Refusal::Covered) j["coveredBy"] = r.coveredBy;
+    return j;
+}
+
+// ---- describing the tree -------------------------------------------------------------------
+
+namespace {
 
 void Describe(const GameObject& g, int depth, bool includeInactive, std::vector<NodeInfo>& out) {
     if (g.isDestroyed()) return;
@@ -36,12 +260,6 @@ void Describe(const GameObject& g, int depth, bool includeInactive, std::vector<
 }
 
 }  // namespace
-
-Button* FindButton(std::string_view nameOrPath) { return FindWidget<Button>(nameOrPath); }
-Slider* FindSlider(std::string_view nameOrPath) { return FindWidget<Slider>(nameOrPath); }
-Toggle* FindToggle(std::string_view nameOrPath) { return FindWidget<Toggle>(nameOrPath); }
-Text* FindText(std::string_view nameOrPath) { return FindWidget<Text>(nameOrPath); }
-Image* FindImage(std::string_view nameOrPath) { return FindWidget<Image>(nameOrPath); }
 
 std::vector<NodeInfo> DescribeTree(bool includeInactive) {
     std::vector<NodeInfo> out;

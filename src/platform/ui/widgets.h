@@ -56,15 +56,19 @@ struct Sprite {
 };
 
 // Anything drawn: it has a colour (with alpha) and can be switched off with setEnabled.
+// With raycastTarget, an enabled graphic catches the taps that land on its rect, so it hides
+// whatever was drawn under it from a finger (see ui::HitTest): a panel's backdrop does.
 class Graphic : public Behaviour {
 public:
     Color color = Color::white();
+    bool raycastTarget = true;
 };
 
+// Texts let taps through by default: captions and figures lie over the buttons they describe.
 class Text final : public Graphic {
 public:
-    Text() = default;
-    explicit Text(std::string t) : text(std::move(t)) {}
+    Text() { raycastTarget = false; }
+    explicit Text(std::string t) : text(std::move(t)) { raycastTarget = false; }
     std::string text;
     int fontSize = 14;
 };

@@ -97,10 +97,13 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
         const ShopEntryContent& c = entries[i];
         int n = static_cast<int>(i);
         int weaponNumber = GameConfiguration::WeaponNumber(c.code);
-        Button* b = widgets.AddButton("Entry_" + c.code, list, {-360.0f + 45.0f * static_cast<float>(i), 0}, c.code);
+        // Entries stand 45 apart, so each is narrower than that: a wider one would lie over
+        // its left neighbour and take its taps.
+        constexpr Vector2 kEntry{40, 40};
+        Button* b = widgets.AddButton("Entry_" + c.code, list, {-360.0f + 45.0f * static_cast<float>(i), 0}, c.code, kEntry);
         GameObject* indicator =
-            widgets.AddImage("SelectedIndicator", b->transform(), {0, 0}, "entry_selected")->gameObject();
-        GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "entry_lock")->gameObject();
+            widgets.AddImage("SelectedIndicator", b->transform(), {0, 0}, "entry_selected", kEntry)->gameObject();
+        GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "entry_lock", kEntry)->gameObject();
         GameObject* extra = widgets.Widget("NewGunSpecs", b->transform(), {0, 40});
         shop->selectedIndicator.emplace_back(indicator);
         shop->lockImages.emplace_back(lock);

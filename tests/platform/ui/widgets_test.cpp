@@ -170,6 +170,10 @@ TEST(UiQuery, FindsActiveWidgetsAndDescribesTheTree) {
     EXPECT_NE(ui::FindButton("StartBtn"), nullptr);
     EXPECT_NE(ui::FindButton("Canvas/Menu/StartBtn"), nullptr);
     EXPECT_EQ(ui::FindButton("Hidden"), nullptr);
+    EXPECT_EQ(ui::FindButton("Hidden", ui::Scope::All), hidden->GetComponent<Button>());
+    EXPECT_EQ(ui::Find("/Canvas/Hidden/Inner", ui::Scope::All)->name(), "Inner");
+    EXPECT_EQ(ui::Find("/Menu/StartBtn"), nullptr);  // a leading '/' starts at a root
+    EXPECT_EQ(ui::Find("Menu/StartBtn"), start);
     EXPECT_EQ(ui::FindButton("Label"), nullptr);  // an object without a button
     EXPECT_EQ(ui::FindButton(""), nullptr);
     EXPECT_EQ(ui::FindText("Label")->text, "PLAY");
@@ -194,4 +198,188 @@ TEST(UiQuery, FindsActiveWidgetsAndDescribesTheTree) {
     EXPECT_EQ(j[3]["text"], "PLAY");
     EXPECT_EQ(j[2]["interactable"], false);
     EXPECT_FALSE(j[0].contains("text"));
+}
+
+namespace {
+
+// A screen-sized canvas holding a menu with a button at its centre, the way the scene
+// builders lay panels out.
+struct PressScene {
+    Runtime rt;
+    GameObject* canvas = nullptr;
+    GameObject* menu = nullptr;
+    Button* start = nullptr;
+    int presses = 0;
+
+    PressScene() {
+        canvas = AddRect("Canvas", nullptr, {0, 0}, {800, 480});
+        canvas->AddComponent<Canvas>();
+        menu = AddRect("Menu", canvas->transform(), {0, 0}, {800, 480});
+        menu->AddComponent<Image>();
+        auto* btn = AddRect("StartBtn", menu->transform(), {0, 0}, {160, 40});
+        btn->AddComponent<Image>();
+        start = btn->AddComponent<Button>();
+        AddRect("Label", btn->transform(), {0, 0}, {160, 40})->AddComponent<Text>("PLAY");
+        start->onClick.AddListener([this] { ++presses; });
+    }
+    static GameObject* AddRect(const char* name, Transform* parent, Vector2 at, Vector2 size) {
+        auto* g = GameObject::Create(name, parent);
+        auto* r = g->AddComponent<UiRect>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        return g;
+    }
+};
+
+}  // namespace
+
+TEST(Press, DeliveredUnlessAGateIsShutOrSomethingDrawnLaterCoversTheButton) {
+    struct Case {
+        const char* what;
+        std::function<void(PressScene&)> arrange;
+        const char* reason;  // nullptr: delivered
+    };
+    auto overlay = [](Transform* parent, Vector2 at, Vector2 size) {
+        auto* g = PressScene::AddRect("ExitPanel", parent, at, size);
+        return g->AddComponent<Image>();
+    };
+    const Case cases[] = {
+        {"nothing over it", [](PressScene&) {}, nullptr},
+        {"inactive", [](PressScene& s) { s.menu->SetActive(false); }, "inactive in the hierarchy"},
+        {"disabled", [](PressScene& s) { s.start->setEnabled(false); }, "disabled"},
+        {"not interactable", [](PressScene& s) { s.start->setInteractable(false); }, "not interactable"},
+        {"later full-screen panel", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480}); },
+         "covered by Canvas/ExitPanel"},
+        {"later panel hidden", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->gameObject()->SetActive(false); },
+         nullptr},
+        {"later panel's picture switched off",
+         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->setEnabled(false); }, nullptr},
+        {"later panel lets taps through",
+         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->raycastTarget = false; }, nullptr},
+        {"later text over it",
+         [](PressScene& s) { PressScene::AddRect("Tip", s.canvas->transform(), {0, 0}, {800, 480})->AddComponent<Text>("tip"); },
+         nullptr},
+        {"later picture beside it", [&](PressScene& s) { overlay(s.canvas->transform(), {200, 0}, {100, 100}); }, nullptr},
+        {"later picture over its centre only", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {10, 10}); },
+         "covered by Canvas/ExitPanel"},
+        {"earlier sibling under it",
+         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->SetAsFirstSibling(); },
+         nullptr},
+        {"its own child picture", [&](PressScene& s) { overlay(s.start->transform(), {0, 0}, {160, 40}); }, nullptr},
+        {"a stretched panel (anchors 0..1, no size of its own)",
+         [&](PressScene& s) {
+             auto* r = overlay(s.canvas->transform(), {0, 0}, {0, 0})->GetComponent<UiRect>();
+             r->anchorMin = {0, 0};
+             r->anchorMax = {1, 1};
+         },
+         "covered by Canvas/ExitPanel"},
+        {"a panel scaled to nothing",
+         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->setLocalScale({0, 0, 1}); },
+         nullptr},
+        {"a later canvas over it",
+         [&](PressScene& s) {
+             auto* top = PressScene::AddRect("Popup", nullptr, {0, 0}, {800, 480});
+             top->AddComponent<Canvas>()->sortingOrder = 100;
+             overlay(top->transform(), {0, 0}, {800, 480});
+             top->transform()->SetAsFirstSibling();  // sorting order, not scene order, decides
+         },
+         "covered by Popup/ExitPanel"},
+        {"a canvas drawn below it",
+         [&](PressScene& s) {
+             auto* low = PressScene::AddRect("Backdrop", nullptr, {0, 0}, {800, 480});
+             low->AddComponent<Canvas>()->sortingOrder = -1;
+             overlay(low->transform(), {0, 0}, {800, 480});
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressScene s;
+        c.arrange(s);
+        ui::PressResult checked = ui::CheckPress(*s.start);
+        ui::PressResult r = ui::Press(*s.start);
+        EXPECT_EQ(checked.delivered, r.delivered);
+        EXPECT_EQ(r.target, "Canvas/Menu/StartBtn");
+        EXPECT_EQ(r.delivered, c.reason == nullptr);
+        EXPECT_EQ(s.presses, c.reason == nullptr ? 1 : 0);
+        if (c.reason) {
+            EXPECT_EQ(r.reason(), c.reason);
+        }
+        // A click at the same place reaches the button exactly when Press does.
+        s.presses = 0;
+        if (s.menu->activeInHierarchy() && s.start->enabled() && s.start->interactable()) {
+            ui::PressResult at = ui::PressAt({400, 240});
+            EXPECT_EQ(at.delivered && at.target == "Canvas/Menu/StartBtn", c.reason == nullptr) << at.reason();
+        }
+    }
+}
+
+TEST(Press, RectsFollowAnchorsPivotSizeAndScale) {
+    PressScene s;
+    auto* g = PressScene::AddRect("Box", s.menu->transform(), {100, 50}, {200, 100});
+    auto* r = g->GetComponent<UiRect>();
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, pivot;
+        Vector3 scale;
+        ui::ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1, 1}, {400, 240, 600, 340}},
+        {"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {1, 1, 1}, {100, 50, 300, 150}},
+        {"stretched across, size added", {0, 0}, {1, 0}, {0, 0}, {1, 1, 1}, {100, 50, 1100, 150}},
+        {"scaled about its pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {2, 0.5f, 1}, {300, 265, 700, 315}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r->anchorMin = c.anchorMin;
+        r->anchorMax = c.anchorMax;
+        r->pivot = c.pivot;
+        g->transform()->setLocalScale(c.scale);
+        auto rect = ui::RectOnScreen(*g);
+        ASSERT_TRUE(rect);
+        EXPECT_FLOAT_EQ(rect->xMin, c.expected.xMin);
+        EXPECT_FLOAT_EQ(rect->yMin, c.expected.yMin);
+        EXPECT_FLOAT_EQ(rect->xMax, c.expected.xMax);
+        EXPECT_FLOAT_EQ(rect->yMax, c.expected.yMax);
+    }
+    // A child of a scaled parent is scaled with it.
+    g->transform()->setLocalScale({2, 2, 1});
+    r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
+    auto* child = PressScene::AddRect("Inner", g->transform(), {10, 0}, {20, 20});
+    auto inner = ui::RectOnScreen(*child);
+    ASSERT_TRUE(inner);
+    EXPECT_FLOAT_EQ(inner->xMin, 500 + 20 - 20);
+    EXPECT_FLOAT_EQ(inner->xMax, 500 + 20 + 20);
+    EXPECT_FALSE(ui::RectOnScreen(*GameObject::Create("World")));
+}
+
+TEST(Press, PressAtFindsWhatIsUnderThePoint) {
+    PressScene s;
+    auto* sliderObj = PressScene::AddRect("Volume", s.menu->transform(), {0, -100}, {200, 20});
+    auto* slider = sliderObj->AddComponent<Slider>();
+    slider->setMaxValue(10);
+    auto* toggle = PressScene::AddRect("Music", s.menu->transform(), {0, 100}, {40, 40})->AddComponent<Toggle>();
+
+    ui::PressResult caption = ui::PressAt({330, 240});  // on the label, inside the button
+    EXPECT_TRUE(caption.delivered);
+    EXPECT_EQ(caption.target, "Canvas/Menu/StartBtn");
+    EXPECT_EQ(s.presses, 1);
+
+    EXPECT_TRUE(ui::PressAt({350, 140}).delivered);  // a quarter along the slider
+    EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+    EXPECT_TRUE(ui::PressAt({400, 340}).delivered);
+    EXPECT_FALSE(toggle->isOn());
+
+    ui::PressResult backdrop = ui::PressAt({20, 20});
+    EXPECT_FALSE(backdrop.delivered);
+    EXPECT_EQ(backdrop.reason(), "no widget there");
+    EXPECT_EQ(backdrop.target, "Canvas/Menu");
+    EXPECT_EQ(ui::PressAt({-5, 20}).reason(), "no widget there");  // off the screen
+    EXPECT_EQ(ui::HitTest({400, 240})->name(), "StartBtn");
+
+    s.start->setInteractable(false);
+    EXPECT_EQ(ui::PressAt({400, 240}).reason(), "not interactable");
+    EXPECT_EQ(s.presses, 1);
+    EXPECT_EQ(ui::Press("NoSuchBtn").reason(), "no such widget");
 }
