@@ -19,7 +19,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/resources/resources.h"
 #include "scenes/build_list.h"
-#include "scenes/content/mission_content.h"
+#include "scenes/content/missions_content.h"
 #include "state/game_configuration.h"
 #include "process_status.h"
 

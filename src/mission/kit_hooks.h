@@ -3,6 +3,11 @@
 // weapons. The kit calls the slots; the bodies here call the game's classes.
 #pragma once
 
+// The two weapons that lie in levels as pickups; the enemy counter tracks both
+// (m64PickUp_Weapon, scriflePickUp_Weapon) and the weapon pickup hook arms them.
+inline constexpr int kM64PickUpWeapon = 9;
+inline constexpr int kScriflePickUpWeapon = 5;
+
 // Fills the kit's hook slots for this run. Called when the wave manager or the outcome
 // controller wakes; calling it again in the same run changes nothing.
 void InstallMissionKitHooks();

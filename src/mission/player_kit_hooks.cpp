@@ -3,6 +3,7 @@
 
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
+#include "mission/kit_hooks.h"
 #include "platform/kits/fps/fps.h"
 #include "platform/kits/fps/kit_format.h"
 #include "services/tark_sound_manager.h"
@@ -11,8 +12,8 @@
 namespace {
 
 // Magazines the pick-up weapons arrive with.
-constexpr int kM64PickUpWeapon = 9, kM64Magazine = 10;
-constexpr int kScriflePickUpWeapon = 5, kScrifleMagazine = 16;
+constexpr int kM64Magazine = 10;
+constexpr int kScrifleMagazine = 16;
 
 void ShowScopeOverlay(bool shown) {
     GameStat* outcome = GameStat::instance->get();

@@ -1,10 +1,10 @@
 // One row per scene, in build order; adding a scene is adding its row.
 #include "scenes/build_list.h"
 
-#include "scenes/gameplay_scene.h"
-#include "scenes/main_menu_scene.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/mission_scenes.h"
-#include "scenes/splash_scene.h"
+#include "scenes/splash/splash_scene.h"
 #include "scenes/test_scene.h"
 
 std::vector<engine::SceneEntry> BuildList() {

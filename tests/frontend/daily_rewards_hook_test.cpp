@@ -5,7 +5,7 @@
 
 #include "frontend/daily_rewards_hook.h"
 #include "platform/prefs/prefs_store.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 #include "wallet/cash_plus_button.h"

@@ -5,7 +5,7 @@
 #include "frontend/level_manager.h"
 #include "frontend/new_level_selection.h"
 #include "platform/ui/ui_query.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 

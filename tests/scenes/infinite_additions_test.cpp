@@ -1,6 +1,6 @@
 // The gameplay scene's additions in the built "GamePlay_1": the level's pickups, doors and
 // rocket launcher in the story mode, the infinite mode's spawner in place of the wave
-// manager, and the level-objects content checks.
+// manager.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +18,7 @@
 #include "platform/kits/minimap/minimap_item.h"
 #include "platform/kits/touch/touch_input.h"
 #include "platform/physics/physics.h"
-#include "scenes/gameplay_additions.h"
+#include "scenes/gameplay/additions.h"
 
 namespace {
 
@@ -171,30 +171,6 @@ TEST_F(GameplayAdditionsTest, TheInfiniteModeReplacesTheWaveManager) {
     ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
     ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     EXPECT_EQ(TextOf("RemainingText"), "0");
-}
-
-TEST_F(GameplayAdditionsTest, BadLevelObjectsNameTheEntry) {
-    struct Case {
-        const char* doc;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {R"({"coins": [{"position": [0, 0, 0]}]})", "coins[0]"},
-        {R"({"coins": [{"position": [0, 0, 0], "amount": -5}]})", "coins[0]: amount must be"},
-        {R"({"weaponPickups": [{"position": [0, 0, 0], "weaponNumber": 7}]})", "weaponPickups[0]: weaponNumber must be 9 or 5"},
-        {R"({"doors": [{"position": [0, 0, 0]}]})", "doors[0]: size is missing"},
-        {R"({"rocketLauncher": {"weaponNumber": 17}})", "rocketLauncher"},
-        {R"({"healthKits": {}})", "healthKits: expected an array"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.doc);
-        try {
-            ParseLevelObjectsContent(c.doc, "level_objects.json");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_NE(e.message.find(std::string("level_objects.json: ") + c.expected), std::string::npos) << e.message;
-        }
-    }
 }
 
 }  // namespace

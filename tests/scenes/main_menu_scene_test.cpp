@@ -1,6 +1,6 @@
 // The real main menu scene: the privacy notice once, the back key on each panel with the
 // panel builders' own handlers in the same frame, the mode panel, the daily reward through
-// the kit's dialog, and the content checks.
+// the kit's dialog.
 #include <gtest/gtest.h>
 
 #include "frontend/main_menu_controller.h"
@@ -8,7 +8,8 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui_query.h"
 #include "scenes/build_list.h"
-#include "scenes/main_menu_scene.h"
+#include "scenes/content/main_menu_content.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 
@@ -149,34 +150,6 @@ TEST_F(MainMenuScene, DailyRewardThroughTheKitsDialog) {
     EXPECT_EQ(GameConfiguration::getTotalCash(), before + 500);
     Tap("DailyCloseBtn");
     EXPECT_EQ(GameObject::Find("dailyRewardPanel"), nullptr);
-}
-
-TEST(MainMenuContent, ErrorsNameTheFileAndEntry) {
-    const std::string prizes = R"("dailyPrizes": [{"label": "x", "key": "Cash", "amount": 5}])";
-    const std::string loading = R"("loading": {"backgrounds": ["a"], "tips": ["t"]})";
-    struct Case {
-        std::string text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"{", "m.json: document: "},
-        {"{" + prizes + "}", "m.json: loading: expected an object"},
-        {R"({"loading": {"backgrounds": [], "tips": ["t"]}, )" + prizes + "}",
-         "m.json: loading.backgrounds: expected a non-empty array"},
-        {"{" + loading + R"(, "dailyPrizes": [{"label": "x", "key": "", "amount": 5}]})", "m.json: dailyPrizes[0]: key is empty"},
-        {"{" + loading + R"(, "dailyPrizes": [{"label": "x", "key": "Cash", "amount": -5}]})",
-         "m.json: dailyPrizes[0]: amount must be 0 to"},
-        {"{" + loading + ", " + prizes + "}", "m.json: texts: expected an object"},
-    };
-    for (const Case& c : cases) {
-        try {
-            ParseMainMenuContent(c.text, "m.json");
-            ADD_FAILURE() << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.message.rfind(c.message, 0), 0u) << e.message;
-        }
-    }
-    EXPECT_NO_THROW(LoadMainMenuContent());
 }
 
 }  // namespace

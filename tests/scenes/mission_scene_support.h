@@ -13,7 +13,7 @@
 #include "platform/kits/fps/fps.h"
 #include "platform/resources/resources.h"
 #include "scenes/build_list.h"
-#include "scenes/content/mission_content.h"
+#include "scenes/content/missions_content.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 

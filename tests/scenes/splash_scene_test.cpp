@@ -7,7 +7,7 @@
 #include "frontend/generic_popup.h"
 #include "platform/ui/ui_query.h"
 #include "scenes/build_list.h"
-#include "scenes/splash_scene.h"
+#include "scenes/splash/splash_scene.h"
 #include "sdk_common/tark_logs_manager.h"
 #include "services/tark_sound_manager.h"
 #include "support/runtime_fixture.h"
@@ -51,30 +51,6 @@ TEST(SplashScene, SoundManagerHoldsEveryClipTheGameNames) {
                              "iSR-Good_Luck", "iSR-Go_Go_Go", "InappSuccess"})
         EXPECT_TRUE(names.count(clip)) << clip;
     EXPECT_TRUE(sound->_Clip_Btnclick);
-}
-
-TEST(SplashScene, ClipListErrorsNameTheFileAndEntry) {
-    struct Case {
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"[", "f.json: document: "},
-        {R"({"clips": []})", "f.json: click: missing"},
-        {R"({"click": {"name": "c", "length": 1}, "clips": [{"name": "a", "length": 0}]})",
-         "f.json: clips[0]: length must be above 0"},
-        {R"({"click": {"name": "c", "length": 1}, "clips": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})",
-         "f.json: clips[1]: clip \"a\" is listed twice"},
-        {R"({"click": {"name": "", "length": 1}, "clips": []})", "f.json: click: name is empty"},
-    };
-    for (const Case& c : cases) {
-        try {
-            ParseClipsContent(c.text, "f.json");
-            ADD_FAILURE() << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.message.rfind(c.message, 0), 0u) << e.message;
-        }
-    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/audio/audio.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"

@@ -28,6 +28,8 @@ ClassState<ResourcesState>& State() {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+constexpr const char* kNotFound = "is not among the packaged resources";
+
 // True when `path` resolves (links followed) to a place inside `root`.
 bool Inside(const std::filesystem::path& root, const std::filesystem::path& path) {
     std::error_code ec;
@@ -43,20 +45,18 @@ bool Inside(const std::filesystem::path& root, const std::filesystem::path& path
     return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string_view name) {
+ResourceText ReadFile(const std::filesystem::path& path) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    if (size > Resources::MaxTextBytes) {
-        Log::Warning("Resources: " + Quoted(name) + " is larger than " + std::to_string(Resources::MaxTextBytes) +
-                     " bytes, not read");
-        return std::nullopt;
-    }
+    if (ec) return {std::nullopt, "could not be read (" + ec.message() + ")"};
+    if (size > Resources::MaxTextBytes)
+        return {std::nullopt, "is too large: " + std::to_string(size) + " bytes, at most " +
+                                  std::to_string(Resources::MaxTextBytes) + " are read"};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return {std::nullopt, "could not be opened"};
     std::ostringstream body;
     body << in.rdbuf();
-    return body.str();
+    return {body.str(), {}};
 }
 
 }  // namespace
@@ -78,26 +78,31 @@ bool Resources::IsValidName(std::string_view name) {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
-    if (!IsValidName(name)) {
-        Log::Warning("Resources: refused the resource name " + Quoted(name) + " (it must stay inside the resources folder)");
-        return std::nullopt;
+    ResourceText read = Read(name);
+    if (!read.text) {
+        // A missing resource is often expected (tests, optional documents); the others are faults.
+        if (read.problem == kNotFound)
+            Log::Info("Resources: no text resource " + Quoted(name));
+        else
+            Log::Warning("Resources: " + Quoted(name) + " " + read.problem);
     }
+    return std::move(read.text);
+}
+
+ResourceText Resources::Read(std::string_view name) {
+    if (!IsValidName(name)) return {std::nullopt, "is refused as a name: it must stay inside the resources folder"};
     auto& registered = State()->registered;
-    if (auto it = registered.find(name); it != registered.end()) return it->second;
+    if (auto it = registered.find(name); it != registered.end()) return {it->second, {}};
 
     auto root = Directory();
     for (const char* ext : {"", ".json", ".txt"}) {
         auto path = root / (std::string(name) + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
-        if (!Inside(root, path)) {
-            Log::Warning("Resources: " + Quoted(name) + " leads outside the resources folder, not read");
-            return std::nullopt;
-        }
-        if (auto text = ReadFile(path, name)) return text;
+        if (!Inside(root, path)) return {std::nullopt, "leads outside the resources folder, not read"};
+        return ReadFile(path);
     }
-    Log::Info("Resources: no text resource " + Quoted(name));
-    return std::nullopt;
+    return {std::nullopt, kNotFound};
 }
 
 void Resources::Register(std::string_view name, std::string text) {

@@ -15,9 +15,16 @@
 
 namespace engine {
 
+// A read that says why it found nothing: not there, refused, or too large to read.
+struct ResourceText {
+    std::optional<std::string> text;
+    std::string problem;  // set when there is no text
+};
+
 class Resources {
 public:
     static std::optional<std::string> LoadText(std::string_view name);
+    static ResourceText Read(std::string_view name);
 
     static bool IsValidName(std::string_view name);
 

@@ -1,6 +1,5 @@
-// The main menu scene "MainMenu" (build position 1) and the content it reads
-// (resources/content/main_menu.json: loading backgrounds and tips, the daily prizes, the
-// panels' texts, the shop's "not enough cash" notice among them).
+// The main menu scene "MainMenu" (build position 1), built from resources/content/main_menu.json
+// (see content/main_menu_content.h).
 //
 // Objects are named after the MainMenuController fields that hold them. Besides those:
 // "Main Camera" (tag MainCamera, with the menu's music player), "PreviewCamera_1" and
@@ -23,24 +22,6 @@
 //     "PrivacyNoticeOkBtn"), and "LoadingScreenObj" (Loading: "LoadingBackground", "TipsText").
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/kits/dailyrewards/daily_rewards.h"
-
 inline constexpr const char* kMainMenuSceneName = "MainMenu";
-
-struct MainMenuContent {
-    std::vector<std::string> loadingBackgrounds;
-    std::vector<std::string> tips;
-    std::vector<engine::dailyrewards::DailyPrize> dailyPrizes;
-    std::string exitQuestion, privacyQuestion, privacyNotice, rateUsQuestion, moreGamesQuestion, rewardBanner,
-        loadingText, dailyRewardTitle, notEnoughCash;
-};
-
-// From the packaged resource "content/main_menu"; a wrong file throws engine::ContentError.
-MainMenuContent LoadMainMenuContent();
-MainMenuContent ParseMainMenuContent(std::string_view text, const std::string& file);
 
 void BuildMainMenuScene();

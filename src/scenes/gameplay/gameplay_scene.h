@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "scenes/content/mission_content.h"
+#include "scenes/content/missions_content.h"
 
 // Builds the gameplay scene of `environment` from `content`. Throws engine::ContentError
 // when the content has no such environment.

@@ -2,7 +2,7 @@
 // the problem, and the run stops with it instead of failing inside a frame.
 #include <gtest/gtest.h>
 
-#include "mission_scene_support.h"
+#include "scenes/mission_scene_support.h"
 
 using namespace mission_test;
 
@@ -31,11 +31,11 @@ TEST(MissionContent, WrongEntriesAreNamed) {
     };
     const Case cases[] = {
         {"level without kill target", [](engine::Json& d) { d["environments"][0]["levels"][3].erase("killTarget"); },
-         "environments[0].levels[3]", "no kill target"},
+         "environments[0].levels[3].killTarget", "missing"},
         {"kill target zero", [](engine::Json& d) { d["environments"][1]["levels"][0]["killTarget"] = 0; },
-         "environments[1].levels[0].killTarget", "outside"},
+         "environments[1].levels[0].killTarget", "0 is outside 1..100000"},
         {"missing reward", [](engine::Json& d) { d["environments"][2]["levels"][7].erase("reward"); },
-         "environments[2].levels[7]", "no reward"},
+         "environments[2].levels[7].reward", "missing"},
         {"short level table", [](engine::Json& d) { d["environments"][0]["levels"].erase(19); },
          "environments[0].levels", "level 19 has no kill target"},
         {"team-mate choice without template", [](engine::Json& d) { d["environments"][3]["teamMates"].erase(2); },
@@ -74,7 +74,7 @@ TEST(MissionContent, WrongEntriesAreNamed) {
          [](engine::Json& d) { d["environments"][1]["cover"][3]["size"] = engine::Json::array({4, 0, 2}); },
          "environments[1].cover[3].size", "above 0"},
         {"cover piece without size", [](engine::Json& d) { d["environments"][4]["cover"][1].erase("size"); },
-         "environments[4].cover[1]", "needs a position and a size"},
+         "environments[4].cover[1].size", "missing"},
         {"unknown drop", [](engine::Json& d) { d["environments"][0]["enemies"][0]["drops"][1] = "gold"; },
          "environments[0].enemies[0].drops[1]", "neither \"coins\" nor \"ammo\""},
         {"drops without a chance", [](engine::Json& d) { d["environments"][5]["enemies"][1].erase("dropChance"); },

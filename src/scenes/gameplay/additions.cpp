@@ -1,6 +1,6 @@
 // The gameplay scene's additions: the infinite mode, flags, doors and the infinite-mode
 // fail panel's figures.
-#include "scenes/gameplay_additions.h"
+#include "scenes/gameplay/additions.h"
 
 #include "mission/automate_level_manager.h"
 #include "mission/custom_character_controller.h"
@@ -15,11 +15,9 @@
 #include "mission/small_behaviours.h"
 #include "platform/audio/audio.h"
 #include "platform/anim/anim.h"
-#include "platform/json/json.h"
 #include "platform/kits/fps/fps.h"
 #include "platform/kits/minimap/minimap_item.h"
 #include "platform/physics/physics.h"
-#include "platform/resources/resources.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_widgets.h"
 
@@ -28,54 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr int kDroppedAmmo = 30;  // rounds in an ammunition pickup an enemy leaves
-
-// --- content ---
-
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& problem) {
-    throw ContentError{file + ": " + entry + ": " + problem};
-}
-
-double Number(const Json& obj, const char* key, const std::string& file, const std::string& entry, double lo,
-              double hi) {
-    std::string error;
-    auto v = JsonGetNumber(obj, key, &error);
-    if (!v) Fail(file, entry, error);
-    if (!(*v >= lo && *v <= hi))
-        Fail(file, entry, std::string(key) + " must be " + std::to_string(lo) + " to " + std::to_string(hi));
-    return *v;
-}
-
-// An optional number: absent keeps `fallback`, present must be in range.
-float OptionalNumber(const Json& obj, const char* key, const std::string& file, const std::string& entry,
-                     double lo, double hi, float fallback) {
-    return obj.contains(key) ? static_cast<float>(Number(obj, key, file, entry, lo, hi)) : fallback;
-}
-
-Vector3 Vec3(const Json& obj, const char* key, const std::string& file, const std::string& entry) {
-    if (!obj.contains(key)) Fail(file, entry, std::string(key) + " is missing");
-    const Json& v = obj[key];
-    if (!v.is_array() || v.size() != 3) Fail(file, entry, std::string(key) + " must be an array of 3 numbers");
-    float out[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) Fail(file, entry, std::string(key) + " must be an array of 3 numbers");
-        const double d = v[i].get<double>();
-        if (!(d >= -100000.0 && d <= 100000.0)) Fail(file, entry, std::string(key) + " is out of range");
-        out[i] = static_cast<float>(d);
-    }
-    return {out[0], out[1], out[2]};
-}
-
-const Json& List(const Json& doc, const char* key, const std::string& file, bool mayBeEmpty) {
-    if (!doc.contains(key) || !doc[key].is_array()) Fail(file, key, "expected an array");
-    if (!mayBeEmpty && doc[key].empty()) Fail(file, key, "must not be empty");
-    return doc[key];
-}
-
-const Json& Entry(const Json& list, std::size_t i, const char* key, const std::string& file, std::string& entry) {
-    entry = std::string(key) + "[" + std::to_string(i) + "]";
-    if (!list[i].is_object()) Fail(file, entry, "expected an object");
-    return list[i];
-}
 
 // --- widgets ---
 
@@ -104,137 +54,9 @@ GameObject* TriggerObject(const std::string& name, Transform* parent, Vector3 po
     return g;
 }
 
-std::vector<PickupDef> Pickups(const Json& doc, const char* key, const std::string& file, int lo, int hi) {
-    std::vector<PickupDef> out;
-    if (!doc.contains(key)) return out;
-    const Json& list = List(doc, key, file, true);
-    std::string entry;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& p = Entry(list, i, key, file, entry);
-        out.push_back({Vec3(p, "position", file, entry), static_cast<int>(Number(p, "amount", file, entry, lo, hi))});
-    }
-    return out;
-}
-
 fps::Clip ClipNamed(const char* name) { return AudioClips::Get(name); }
 
 }  // namespace
-
-InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& file) {
-    JsonParseResult parsed = ParseJson(text);
-    if (!parsed.ok()) Fail(file, "document", parsed.error);
-    const Json& doc = *parsed.value;
-    if (!doc.is_object()) Fail(file, "document", "expected an object");
-
-    InfiniteContent out;
-    std::string entry;
-    const Json& starts = List(doc, "playerSpawnPoints", file, false);
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const Json& p = Entry(starts, i, "playerSpawnPoints", file, entry);
-        out.playerSpawnPoints.push_back({Vec3(p, "position", file, entry),
-                                         p.contains("rotation") ? Vec3(p, "rotation", file, entry) : Vector3{}});
-    }
-    const Json& spawns = List(doc, "enemySpawnPoints", file, false);
-    for (std::size_t i = 0; i < spawns.size(); ++i)
-        out.enemySpawnPoints.push_back(Vec3(Entry(spawns, i, "enemySpawnPoints", file, entry), "position", file, entry));
-
-    const Json& kinds = List(doc, "enemyKinds", file, false);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const Json& k = Entry(kinds, i, "enemyKinds", file, entry);
-        std::string error;
-        auto name = JsonGetString(k, "name", &error);
-        if (!name || name->empty()) Fail(file, entry, name ? "name must not be empty" : error);
-        fps::CharacterDef def = fps::EnemyDef(*name);
-        def.hitPoints = static_cast<float>(Number(k, "hitPoints", file, entry, 1, 100000));
-        def.attackRange = OptionalNumber(k, "attackRange", file, entry, 0, 1000, def.attackRange);
-        def.sightRange = OptionalNumber(k, "sightRange", file, entry, 0, 10000, def.sightRange);
-        def.timeBetweenAttacks = OptionalNumber(k, "timeBetweenAttacks", file, entry, 0.05, 60, def.timeBetweenAttacks);
-        def.walkSpeed = OptionalNumber(k, "walkSpeed", file, entry, 0, 100, def.walkSpeed);
-        def.runSpeed = OptionalNumber(k, "runSpeed", file, entry, 0, 100, def.runSpeed);
-        // The spawner sets the hunt flag and the damage of each attack.
-        def.huntPlayer = false;
-        out.enemyKinds.push_back(std::move(def));
-    }
-
-    const Json& levels = List(doc, "levels", file, false);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const Json& l = Entry(levels, i, "levels", file, entry);
-        out.levels.push_back({static_cast<int>(Number(l, "enemies", file, entry, 1, 1000)),
-                              static_cast<float>(Number(l, "damageToPlayer", file, entry, 0, 1000))});
-    }
-    out.timeBeforeStartSpawning = OptionalNumber(doc, "timeBeforeStartSpawning", file, "document", 0, 600, 5.0f);
-    out.timeBetweenSpawns = OptionalNumber(doc, "timeBetweenSpawns", file, "document", 0, 600, 3.0f);
-
-    if (doc.contains("flags")) {
-        const Json& flags = List(doc, "flags", file, true);
-        for (std::size_t i = 0; i < flags.size(); ++i) {
-            const Json& f = Entry(flags, i, "flags", file, entry);
-            out.flags.push_back({Vec3(f, "position", file, entry), OptionalNumber(f, "radius", file, entry, 0.1, 100, 2.0f)});
-        }
-    }
-    return out;
-}
-
-LevelObjectsContent ParseLevelObjectsContent(std::string_view text, const std::string& file) {
-    JsonParseResult parsed = ParseJson(text);
-    if (!parsed.ok()) Fail(file, "document", parsed.error);
-    const Json& doc = *parsed.value;
-    if (!doc.is_object()) Fail(file, "document", "expected an object");
-    LevelObjectsContent out;
-    out.healthKits = Pickups(doc, "healthKits", file, 1, 1000);
-    out.coins = Pickups(doc, "coins", file, 1, 100000);
-    out.bullets = Pickups(doc, "bullets", file, 1, 10000);
-    std::string entry;
-    if (doc.contains("weaponPickups")) {
-        const Json& list = List(doc, "weaponPickups", file, true);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& w = Entry(list, i, "weaponPickups", file, entry);
-            const int number = static_cast<int>(Number(w, "weaponNumber", file, entry, 1, 17));
-            if (number != 9 && number != 5) Fail(file, entry, "weaponNumber must be 9 or 5");
-            out.weaponPickups.push_back({Vec3(w, "position", file, entry), number});
-        }
-    }
-    if (doc.contains("doors")) {
-        const Json& list = List(doc, "doors", file, true);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& d = Entry(list, i, "doors", file, entry);
-            out.doors.push_back({Vec3(d, "position", file, entry), Vec3(d, "size", file, entry)});
-        }
-    }
-    if (doc.contains("flags")) {
-        const Json& list = List(doc, "flags", file, true);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& f = Entry(list, i, "flags", file, entry);
-            out.flags.push_back({Vec3(f, "position", file, entry), OptionalNumber(f, "radius", file, entry, 0.1, 100, 2.0f)});
-        }
-    }
-    if (doc.contains("rocketLauncher")) {
-        const Json& r = doc["rocketLauncher"];
-        if (!r.is_object()) Fail(file, "rocketLauncher", "expected an object");
-        RocketLauncherDef& d = out.rocketLauncher;
-        out.withRocketLauncher = true;
-        d.weaponNumber = static_cast<int>(Number(r, "weaponNumber", file, "rocketLauncher", 1, 17));
-        d.nextFireTime = static_cast<float>(Number(r, "nextFireTime", file, "rocketLauncher", 0.1, 60));
-        d.missileVelocity = OptionalNumber(r, "missileVelocity", file, "rocketLauncher", 1, 100000, d.missileVelocity);
-        d.blastRadius = OptionalNumber(r, "blastRadius", file, "rocketLauncher", 0.1, 100, d.blastRadius);
-        d.blastDamage = OptionalNumber(r, "blastDamage", file, "rocketLauncher", 0, 100000, d.blastDamage);
-    }
-    return out;
-}
-
-LevelObjectsContent LoadLevelObjectsContent() {
-    const std::string file = std::string(kLevelObjectsContentName) + ".json";
-    auto text = Resources::LoadText(kLevelObjectsContentName);
-    if (!text) Fail(file, "document", "not found among the packaged resources");
-    return ParseLevelObjectsContent(*text, file);
-}
-
-InfiniteContent LoadInfiniteContent() {
-    const std::string file = std::string(kInfiniteContentName) + ".json";
-    auto text = Resources::LoadText(kInfiniteContentName);
-    if (!text) Fail(file, "document", "not found among the packaged resources");
-    return ParseInfiniteContent(*text, file);
-}
 
 Template CountedEnemyTemplate(fps::CharacterDef def) {
     Template base = fps::MakeCharacterTemplate(std::move(def));

@@ -9,27 +9,9 @@
 // "SetQualityBtn", the scene's way to call SplashScreen's two device operations.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 class TarkSoundManager;
 
-struct ClipContent {
-    std::string name;
-    double length = 0;
-};
-
-struct ClipsContent {
-    ClipContent click;
-    std::vector<ClipContent> clips;
-};
-
 inline constexpr const char* kSplashSceneName = "Splash";
-
-// From the packaged resource "content/clips"; a wrong file throws engine::ContentError.
-ClipsContent LoadClipsContent();
-ClipsContent ParseClipsContent(std::string_view text, const std::string& file);
 
 // The "TarkSoundManager" object as the splash builds it; a scene booted on its own builds one too.
 TarkSoundManager* BuildSoundManager();

@@ -1,9 +1,9 @@
 // The content data of the gameplay scenes (resources/content/missions.json): per environment
 // its scene name, spawn points, patrol routes, enemy kinds, team mates and the level table
 // (initial wave, kill target, fixed reward); shared by all of them the player's weapons and
-// the gameplay clips. Read and checked when a gameplay scene is built: a wrong file throws
-// engine::ContentError naming the file, the entry and the problem, so a level without a
-// kill target stops the run at the build rather than failing inside a frame.
+// the gameplay clips. Read and checked when a gameplay scene is built: a wrong file is refused
+// by the content reader (file, entry, problem), so a level without a kill target stops the
+// run at the build rather than failing inside a frame.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "scenes/content/content_reader.h"
 
 // The team screen offers three team mates (stored "TeamMember" 0..2); every gameplay scene
 // needs a template for each.
@@ -97,7 +98,9 @@ struct MissionsContent {
 
 inline constexpr const char* kMissionsFile = "content/missions.json";
 
-// From the packaged resource "content/missions" (tests may register their own).
+// From the packaged resource kMissionsFile (tests may register their own).
 MissionsContent LoadMissionsContent();
 // The checks themselves, over a document's text; `file` names it in the messages.
 MissionsContent ParseMissionsContent(std::string_view text, const std::string& file);
+// The same, answering the records or the refusal.
+ContentResult<MissionsContent> ReadMissionsContent(const std::string& file, std::string_view text);

@@ -1,12 +1,13 @@
 // The menu's content data: the environments (unlock thresholds, descriptions, levels per
 // environment) and the weapon shop's entries. Both are read from resources/content and
-// checked when a scene is built; a wrong file throws engine::ContentError naming the file,
-// the entry and the problem.
+// checked when a scene is built; the content reader refuses a wrong file (file, entry, problem).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "scenes/content/content_reader.h"
 
 struct EnvironmentContent {
     std::string name;
@@ -27,6 +28,7 @@ struct ShopEntryContent {
     float damage = 0, accuracy = 0, range = 0, fireRate = 0, mobility = 0;
 };
 
+// The environments of the game, each with its own gameplay scene.
 inline constexpr int kEnvironmentCount = 6;
 
 // From the packaged resources "content/environments" and "content/shop".
@@ -36,3 +38,6 @@ std::vector<ShopEntryContent> LoadShopContent();
 // The checks themselves, over a document's text; `file` names it in the messages.
 EnvironmentsContent ParseEnvironmentsContent(std::string_view text, const std::string& file);
 std::vector<ShopEntryContent> ParseShopContent(std::string_view text, const std::string& file);
+// The same, answering the records or the refusal.
+ContentResult<EnvironmentsContent> ReadEnvironmentsContent(const std::string& file, std::string_view text);
+ContentResult<std::vector<ShopEntryContent>> ReadShopContent(const std::string& file, std::string_view text);

@@ -1,5 +1,5 @@
-// Building the main menu scene and reading its content.
-#include "scenes/main_menu_scene.h"
+// Building the main menu scene.
+#include "scenes/main_menu/main_menu_scene.h"
 
 #include <tuple>
 
@@ -12,44 +12,16 @@
 #include "frontend/new_privacy_policy.h"
 #include "platform/audio/audio.h"
 #include "platform/device/quality_settings.h"
-#include "platform/json/json.h"
 #include "platform/render/camera.h"
-#include "platform/resources/resources.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/widgets.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/content/main_menu_content.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "scenes/scene_widgets.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr const char* kMenuFile = "content/main_menu.json";
-constexpr int kMaxPrizeAmount = 1000000;
-
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& problem) {
-    throw ContentError{file + ": " + entry + ": " + problem};
-}
-
-std::string Str(const Json& obj, const char* key, const std::string& file, const std::string& entry) {
-    std::string error;
-    auto v = JsonGetString(obj, key, &error);
-    if (!v) Fail(file, entry, error);
-    return *v;
-}
-
-std::vector<std::string> NonEmptyStrings(const Json& obj, const char* key, const std::string& file,
-                                         const std::string& entry) {
-    if (!obj.contains(key) || !obj[key].is_array() || obj[key].empty())
-        Fail(file, entry + "." + key, "expected a non-empty array of texts");
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < obj[key].size(); ++i) {
-        const Json& v = obj[key][i];
-        if (!v.is_string()) Fail(file, entry + "." + key + "[" + std::to_string(i) + "]", "expected a text");
-        out.push_back(v.get<std::string>());
-    }
-    return out;
-}
 
 // ---- widgets ----
 
@@ -103,56 +75,6 @@ void BuildDailyRewards(MainMenuController* menu, Transform* canvas, const MainMe
 }
 
 }  // namespace
-
-MainMenuContent ParseMainMenuContent(std::string_view text, const std::string& file) {
-    JsonParseResult parsed = ParseJson(text);
-    if (!parsed.ok()) Fail(file, "document", parsed.error);
-    const Json& doc = *parsed.value;
-    if (!doc.is_object()) Fail(file, "document", "expected an object");
-    MainMenuContent out;
-
-    if (!doc.contains("loading") || !doc["loading"].is_object()) Fail(file, "loading", "expected an object");
-    out.loadingBackgrounds = NonEmptyStrings(doc["loading"], "backgrounds", file, "loading");
-    out.tips = NonEmptyStrings(doc["loading"], "tips", file, "loading");
-
-    if (!doc.contains("dailyPrizes") || !doc["dailyPrizes"].is_array() || doc["dailyPrizes"].empty())
-        Fail(file, "dailyPrizes", "expected a non-empty array");
-    for (std::size_t i = 0; i < doc["dailyPrizes"].size(); ++i) {
-        std::string entry = "dailyPrizes[" + std::to_string(i) + "]";
-        const Json& p = doc["dailyPrizes"][i];
-        if (!p.is_object()) Fail(file, entry, "expected an object");
-        dailyrewards::DailyPrize prize;
-        prize.label = Str(p, "label", file, entry);
-        prize.prefKey = Str(p, "key", file, entry);
-        if (prize.prefKey.empty()) Fail(file, entry, "key is empty");
-        std::string error;
-        auto amount = JsonGetInt(p, "amount", &error);
-        if (!amount) Fail(file, entry, error);
-        if (*amount < 0 || *amount > kMaxPrizeAmount)
-            Fail(file, entry, "amount must be 0 to " + std::to_string(kMaxPrizeAmount));
-        prize.amount = static_cast<int>(*amount);
-        out.dailyPrizes.push_back(std::move(prize));
-    }
-
-    if (!doc.contains("texts") || !doc["texts"].is_object()) Fail(file, "texts", "expected an object");
-    const Json& t = doc["texts"];
-    out.exitQuestion = Str(t, "exitQuestion", file, "texts");
-    out.privacyQuestion = Str(t, "privacyQuestion", file, "texts");
-    out.privacyNotice = Str(t, "privacyNotice", file, "texts");
-    out.rateUsQuestion = Str(t, "rateUsQuestion", file, "texts");
-    out.moreGamesQuestion = Str(t, "moreGamesQuestion", file, "texts");
-    out.rewardBanner = Str(t, "rewardBanner", file, "texts");
-    out.loadingText = Str(t, "loadingText", file, "texts");
-    out.dailyRewardTitle = Str(t, "dailyRewardTitle", file, "texts");
-    out.notEnoughCash = Str(t, "notEnoughCash", file, "texts");
-    return out;
-}
-
-MainMenuContent LoadMainMenuContent() {
-    auto text = Resources::LoadText(kMenuFile);
-    if (!text) Fail(kMenuFile, "document", "not found among the packaged resources");
-    return ParseMainMenuContent(*text, kMenuFile);
-}
 
 void BuildMainMenuScene() {
     const MainMenuContent content = LoadMainMenuContent();

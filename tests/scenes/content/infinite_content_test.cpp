@@ -2,7 +2,7 @@
 // scene build with a message that names the file, the entry and the problem.
 #include <gtest/gtest.h>
 
-#include "scenes/gameplay_additions.h"
+#include "scenes/content/infinite_content.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -30,20 +30,20 @@ TEST_F(InfiniteContentTest, BadContentNamesTheEntryAndTheProblem) {
     const Case cases[] = {
         {"not json", "infinite.json: document"},
         {"[]", "infinite.json: document: expected an object"},
-        {"{" + kinds + "," + levels + "}", "playerSpawnPoints: expected an array"},
+        {"{" + kinds + "," + levels + "}", "infinite.json: playerSpawnPoints: missing"},
         {R"({"playerSpawnPoints": [], "enemySpawnPoints": [{"position": [0,0,0]}], )" + kinds + "," + levels + "}",
-         "playerSpawnPoints: must not be empty"},
+         "infinite.json: playerSpawnPoints: is empty"},
         {R"({"playerSpawnPoints": [{"position": [0, 0]}], "enemySpawnPoints": [{"position": [0,0,0]}], )" + kinds +
              "," + levels + "}",
-         "playerSpawnPoints[0]: position must be an array of 3 numbers"},
+         "infinite.json: playerSpawnPoints[0].position: expected a point [x, y, z]"},
         {"{" + points + R"(, "enemyKinds": [{"name": "", "hitPoints": 100}], )" + levels + "}",
-         "enemyKinds[0]: name must not be empty"},
+         "infinite.json: enemyKinds[0].name: is empty"},
         {"{" + points + R"(, "enemyKinds": [{"name": "R", "hitPoints": 0}], )" + levels + "}",
-         "enemyKinds[0]: hitPoints must be"},
-        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 0, "damageToPlayer": 5}]})", "levels[0]: enemies must be"},
-        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 4}]})", "levels[0]"},
+         "infinite.json: enemyKinds[0].hitPoints: 0 is outside 1..100000"},
+        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 0, "damageToPlayer": 5}]})", "infinite.json: levels[0].enemies: 0 is outside 1..1000"},
+        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 4}]})", "infinite.json: levels[0].damageToPlayer: missing"},
         {"{" + points + "," + kinds + "," + levels + R"(, "flags": [{"position": [0, 0, "x"]}]})",
-         "flags[0]: position must be an array of 3 numbers"},
+         "infinite.json: flags[0].position: expected a point [x, y, z] of numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);

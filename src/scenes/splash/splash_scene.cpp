@@ -1,18 +1,15 @@
-// Building the splash scene and reading the clip list it hands the sound manager.
-#include "scenes/splash_scene.h"
-
-#include <set>
+// Building the splash scene and the services that live from it to the end of the run.
+#include "scenes/splash/splash_scene.h"
 
 #include "frontend/generic_popup.h"
 #include "frontend/loading.h"
 #include "frontend/splash_screen.h"
 #include "platform/audio/audio.h"
-#include "platform/json/json.h"
-#include "platform/resources/resources.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/widgets.h"
-#include "scenes/main_menu_scene.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/content/clips_content.h"
+#include "scenes/content/main_menu_content.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "scenes/scene_widgets.h"
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 #include "sdk_common/tark_logs_manager.h"
@@ -22,24 +19,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr const char* kClipsFile = "content/clips.json";
-
-[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& problem) {
-    throw ContentError{file + ": " + entry + ": " + problem};
-}
-
-ClipContent ParseClip(const Json& v, const std::string& file, const std::string& entry) {
-    if (!v.is_object()) Fail(file, entry, "expected an object");
-    std::string error;
-    auto name = JsonGetString(v, "name", &error);
-    if (!name) Fail(file, entry, error);
-    if (name->empty()) Fail(file, entry, "name is empty");
-    auto length = JsonGetNumber(v, "length", &error);
-    if (!length) Fail(file, entry, error);
-    if (!(*length > 0.0 && *length <= 3600.0)) Fail(file, entry, "length must be above 0 and at most 3600 seconds");
-    return {*name, *length};
-}
 
 const SceneWidgets widgets{{.widget = {160, 30}, .text = {160, 30}}};
 
@@ -77,26 +56,6 @@ void BuildServices() {
 
 }  // namespace
 
-ClipsContent ParseClipsContent(std::string_view text, const std::string& file) {
-    JsonParseResult parsed = ParseJson(text);
-    if (!parsed.ok()) Fail(file, "document", parsed.error);
-    const Json& doc = *parsed.value;
-    if (!doc.is_object()) Fail(file, "document", "expected an object");
-    ClipsContent out;
-    if (!doc.contains("click")) Fail(file, "click", "missing");
-    out.click = ParseClip(doc["click"], file, "click");
-    if (!doc.contains("clips") || !doc["clips"].is_array()) Fail(file, "clips", "expected an array");
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < doc["clips"].size(); ++i) {
-        std::string entry = "clips[" + std::to_string(i) + "]";
-        ClipContent c = ParseClip(doc["clips"][i], file, entry);
-        // The sound manager takes the first of two same-named clips; a second one would never play.
-        if (!seen.insert(c.name).second) Fail(file, entry, "clip \"" + c.name + "\" is listed twice");
-        out.clips.push_back(std::move(c));
-    }
-    return out;
-}
-
 TarkSoundManager* BuildSoundManager() {
     ClipsContent clips = LoadClipsContent();
     GameObject* soundObject = GameObject::Create("TarkSoundManager");
@@ -109,12 +68,6 @@ TarkSoundManager* BuildSoundManager() {
     sound->_Clip_Btnclick = AudioClips::Register(clips.click.name, clips.click.length);
     for (const ClipContent& c : clips.clips) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
     return sound;
-}
-
-ClipsContent LoadClipsContent() {
-    auto text = Resources::LoadText(kClipsFile);
-    if (!text) Fail(kClipsFile, "document", "not found among the packaged resources");
-    return ParseClipsContent(*text, kClipsFile);
 }
 
 void BuildSplashScene() {

@@ -1,5 +1,5 @@
 // Building a gameplay scene from its environment's content. See gameplay_scene.h.
-#include "scenes/gameplay_scene.h"
+#include "scenes/gameplay/gameplay_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +21,12 @@
 #include "platform/kits/touch/touch_button.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
-#include "scenes/gameplay_additions.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/content/infinite_content.h"
+#include "scenes/content/level_objects_content.h"
+#include "scenes/gameplay/additions.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "scenes/scene_widgets.h"
-#include "scenes/splash_scene.h"
+#include "scenes/splash/splash_scene.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
 #include "wallet/coin_animate.h"

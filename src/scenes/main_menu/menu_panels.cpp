@@ -1,7 +1,7 @@
 // The menu panels' scene content: objects, widgets, references and button wiring. Each
 // builder holds back the wake-up of what it creates until every reference is set, as a
 // scene build does, so it can also be called outside one (tests, templates).
-#include "scenes/panels/menu_panels.h"
+#include "scenes/main_menu/menu_panels.h"
 
 #include "frontend/game_play_weapon_selection.h"
 #include "frontend/item_rotation_script.h"
@@ -9,7 +9,7 @@
 #include "frontend/new_level_selection.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/widgets.h"
-#include "scenes/panels/menu_content.h"
+#include "scenes/content/menu_content.h"
 #include "scenes/scene_widgets.h"
 #include "state/game_configuration.h"
 #include "wallet/cash_bundles_manager.h"

@@ -7,8 +7,7 @@
 // the stored "InfiniteMode" is "Yes" the builder calls AddInfiniteMode instead of setting up
 // the wave manager. One scene keeps the HUD, panels and outcome flow identical in both modes.
 //
-// Content: resources/content/infinite.json (checked when read; a bad file stops the scene
-// build with a ContentError naming the file, the entry and the problem).
+// Their content is read by content/infinite_content and content/level_objects_content.
 #pragma once
 
 #include <string>
@@ -17,6 +16,8 @@
 
 #include "platform/engine.h"
 #include "platform/kits/fps/templates.h"
+#include "scenes/content/infinite_content.h"
+#include "scenes/content/level_objects_content.h"
 
 class GameStat;
 class EnemyCounter;
@@ -31,71 +32,6 @@ struct GameplayParts {
     engine::Ref<EnemyCounter> counter;
     engine::Ref<CustomCharacterController> controller;   // may be empty
 };
-
-struct InfinitePoint {
-    engine::Vector3 position{};
-    engine::Vector3 euler{};   // degrees
-};
-
-struct InfiniteLevel {
-    int enemies = 0;             // enemies sent in the run
-    float damageToPlayer = 0;    // each enemy attack
-};
-
-struct FlagDef {
-    engine::Vector3 position{};
-    float radius = 2.0f;
-};
-
-struct DoorDef {
-    engine::Vector3 position{};
-    engine::Vector3 size{2, 3, 0.3f};
-};
-
-struct InfiniteContent {
-    std::vector<InfinitePoint> playerSpawnPoints;
-    std::vector<engine::Vector3> enemySpawnPoints;
-    std::vector<engine::fps::CharacterDef> enemyKinds;
-    std::vector<InfiniteLevel> levels;           // by level index
-    float timeBeforeStartSpawning = 5.0f;
-    float timeBetweenSpawns = 3.0f;
-    std::vector<FlagDef> flags;
-};
-
-// What every gameplay scene places in its level (resources/content/level_objects.json).
-struct PickupDef {
-    engine::Vector3 position{};
-    int amount = 0;   // heal, coins, or spare rounds
-};
-struct WeaponPickupDef {
-    engine::Vector3 position{};
-    int weaponNumber = 9;   // 9 or 5, the two weapons the enemy counter tracks
-};
-struct RocketLauncherDef {
-    int weaponNumber = 17;
-    float nextFireTime = 2.0f;
-    float missileVelocity = 2000.0f;   // times the physics step: metres per second
-    float blastRadius = 5.0f;
-    float blastDamage = 250.0f;
-};
-struct LevelObjectsContent {
-    std::vector<PickupDef> healthKits, coins, bullets;
-    std::vector<WeaponPickupDef> weaponPickups;
-    std::vector<DoorDef> doors;
-    std::vector<FlagDef> flags;
-    bool withRocketLauncher = false;
-    RocketLauncherDef rocketLauncher;
-};
-
-inline constexpr const char* kInfiniteContentName = "content/infinite";
-inline constexpr const char* kLevelObjectsContentName = "content/level_objects";
-
-LevelObjectsContent ParseLevelObjectsContent(std::string_view text, const std::string& file);
-LevelObjectsContent LoadLevelObjectsContent();
-
-InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& file);
-// The packaged resource kInfiniteContentName (or one registered under that name).
-InfiniteContent LoadInfiniteContent();
 
 // An enemy template whose death moves the enemy counter (DecreaseEnemyCounter on its root).
 engine::Template CountedEnemyTemplate(engine::fps::CharacterDef def);
