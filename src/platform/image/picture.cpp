@@ -4,9 +4,36 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
+namespace engine {
+namespace {
+
+// Every block stb asks for passes here. A decode sets the largest single block its picture
+// can need (from the checked width and height and the byte count); a bigger request is
+// refused and stb fails with "outofmem". Without it a chunk length claimed in a PNG header,
+// or a compressed stream that inflates past the picture's size, makes stb reserve gigabytes
+// from a few bytes of input.
+thread_local std::size_t tBlockLimit = SIZE_MAX;
+thread_local bool tBlockRefused = false;
+
+void* PictureRealloc(void* p, std::size_t n) {
+    if (n > tBlockLimit) {
+        tBlockRefused = true;
+        return nullptr;
+    }
+    return std::realloc(p, n);
+}
+
+}  // namespace
+}  // namespace engine
+
+#define STBI_MALLOC(n) engine::PictureRealloc(nullptr, n)
+#define STBI_REALLOC(p, n) engine::PictureRealloc(p, n)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -32,6 +59,45 @@ bool IsPng(std::span<const std::uint8_t> b) {
 
 bool IsJpg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
+// The stb_image of this Debian release builds a JPG Huffman table without checking that its
+// sixteen code counts add up to at most 256 symbols, so a hostile table writes past the
+// decoder's arrays (even when only the header is read). The tables are checked here first,
+// found and read the way the decoder finds and reads them: markers are 0xFF (after any fill
+// 0xFF bytes) and a byte other than 0x00; a segment's length counts its two length bytes; a
+// DHT segment holds tables one after another while its length lasts, and bytes past the end
+// read as 0. Returns false when a table would not fit.
+bool JpgHuffmanTablesFit(std::span<const std::uint8_t> b) {
+    const std::size_t n = b.size();
+    auto at = [&](std::size_t i) -> int { return i < n ? b[i] : 0; };
+    std::size_t p = 2;  // past the start-of-image marker
+    while (p < n) {
+        if (b[p] != 0xFF) {  // entropy-coded data or padding
+            ++p;
+            continue;
+        }
+        while (p < n && b[p] == 0xFF) ++p;
+        if (p >= n) break;
+        const int marker = b[p++];
+        if (marker == 0xD9) break;  // end of image: the decoder reads no further
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        const int length = at(p) << 8 | at(p + 1);
+        if (marker == 0xC4) {
+            std::size_t i = p + 2;
+            for (int left = length - 2; left > 0;) {
+                const int tableClass = at(i) >> 4, tableId = at(i) & 15;
+                if (tableClass > 1 || tableId > 3) break;  // the decoder refuses this itself
+                int symbols = 0;
+                for (int k = 1; k <= 16; ++k) symbols += at(i + k);
+                if (symbols > 256) return false;
+                i += 17 + static_cast<std::size_t>(symbols);
+                left -= 17 + symbols;
+            }
+        }
+        p += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 DecodedPicture Fail(std::string why) { return {nullptr, std::move(why)}; }
 
 // stb's reason for the last failure, after what failed. stb probes every format in turn, so a
@@ -53,17 +119,34 @@ DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, const PictureL
     if (!jpg && !IsPng(bytes)) return Fail("not a PNG or JPG picture");
     const std::string kind = jpg ? "bad JPG picture" : "bad PNG picture";
 
+    if (jpg && !JpgHuffmanTablesFit(bytes)) return Fail(kind + ": a Huffman table has more than 256 codes");
+
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) return Fail(Reason(kind + " header", jpg));
+    // Reading the header needs no block the size of the file.
+    tBlockLimit = bytes.size() + (64u << 10);
+    tBlockRefused = false;
+    const bool header = stbi_info_from_memory(bytes.data(), length, &w, &h, &channels);
+    tBlockLimit = SIZE_MAX;
+    if (!header) return Fail(tBlockRefused ? kind + " header: it asks for more memory than its size allows"
+                                           : Reason(kind + " header", jpg));
     if (w <= 0 || h <= 0) return Fail(kind + " header: no pixels");
     if (w > limits.maxWidth || h > limits.maxHeight)
         return Fail("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " +
                     std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
 
+    // The largest block a w x h picture needs: 16-bit samples of four channels with the
+    // decoder's padding to whole blocks, or the compressed data gathered in one piece.
+    const std::size_t paddedPixels = (static_cast<std::size_t>(w) + 32) * (static_cast<std::size_t>(h) + 32);
+    tBlockLimit = 16 * paddedPixels + 2 * bytes.size() + (1u << 20);
+    tBlockRefused = false;
     int dw = 0, dh = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &dw, &dh, &channels, 4);
-    if (!pixels) return Fail(Reason(kind, jpg));
+    tBlockLimit = SIZE_MAX;
+    if (!pixels)
+        return Fail(tBlockRefused ? kind + ": it asks for more memory than a " + std::to_string(w) + "x" +
+                                        std::to_string(h) + " picture needs"
+                                  : Reason(kind, jpg));
     if (dw != w || dh != h) {  // the header said one thing and the decoder another
         stbi_image_free(pixels);
         return Fail(kind + ": size changed while decoding");

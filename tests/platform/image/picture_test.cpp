@@ -2,6 +2,7 @@
 // come back as an error text (empty, not a picture, truncated, over the byte or size limits).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,6 +55,45 @@ Bytes PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
     for (std::uint32_t v : {w, h})
         for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
     b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a (dummy) CRC
+    return b;
+}
+
+// The JPG with its first Huffman table's sixteen code counts set to 255: 4,080 symbols, where
+// a table has room for 256.
+Bytes JpgWithOversizedHuffmanTable(Bytes b) {
+    for (std::size_t i = 2; i + 21 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC4) {
+            std::fill(b.begin() + static_cast<std::ptrdiff_t>(i + 5), b.begin() + static_cast<std::ptrdiff_t>(i + 21), 255);
+            return b;
+        }
+    ADD_FAILURE() << "no Huffman table in the JPG";
+    return b;
+}
+
+// A chunk of `length` (as claimed) and type `type` carrying `data`, with a dummy CRC.
+void AppendChunk(Bytes& b, const char* type, const Bytes& data, std::uint32_t length) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(length >> s));
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), data.begin(), data.end());
+    b.insert(b.end(), {0, 0, 0, 0});
+}
+
+// A 1x1 PNG whose pixel data inflates to 8 MiB: a few kilobytes that ask for megabytes.
+Bytes PngInflatingFarPastItsSize() {
+    Bytes zeros(8u << 20, 0);
+    int size = 0;
+    unsigned char* z = stbi_zlib_compress(zeros.data(), static_cast<int>(zeros.size()), &size, 9);
+    Bytes b = PngHeaderClaiming(1, 1);
+    AppendChunk(b, "IDAT", Bytes(z, z + size), static_cast<std::uint32_t>(size));
+    STBIW_FREE(z);
+    AppendChunk(b, "IEND", {}, 0);
+    return b;
+}
+
+// A 4x2 PNG whose data chunk claims two gigabytes and holds a few bytes.
+Bytes PngChunkClaiming2GiB() {
+    Bytes b = PngHeaderClaiming(4, 2);
+    AppendChunk(b, "IDAT", {0x78, 0x5E, 1, 2, 3, 4}, 0x7FFFFFF0u);
     return b;
 }
 
@@ -112,6 +152,9 @@ TEST(Picture, BadInputIsAnErrorTextNotAPicture) {
         {"jpg cut after its header", Cut(jpg, 200), {}, "bad JPG picture"},
         {"jpg without its end", Cut(jpg, jpg.size() - 2), {}, "bad JPG picture"},
         {"jpg markers only", Cut(jpg, 4), {}, "bad JPG picture"},
+        {"png chunk claiming 2 GiB", PngChunkClaiming2GiB(), {}, "more memory than a 4x2 picture needs"},
+        {"png inflating past its size", PngInflatingFarPastItsSize(), {}, "more memory than a 1x1 picture needs"},
+        {"jpg Huffman table over 256 codes", JpgWithOversizedHuffmanTable(jpg), {}, "more than 256 codes"},
         {"header claims 100000x1", PngHeaderClaiming(100000, 1), {}, "picture"},
         {"header claims 5000x1", PngHeaderClaiming(5000, 1), {}, "over the limit of 4096x4096"},
         {"header claims 0x1", PngHeaderClaiming(0, 1), {}, "bad PNG picture"},
