@@ -68,6 +68,21 @@ const std::vector<Row>& Rows() {
          &Settings::feedbackMail},
         {{"analyticsKey", K::Text, "WN7RBHQ4ZC3TLV9FXEKA", {}, "API key handed to the analytics service"},
          &Settings::analyticsKey},
+        {{"configTimeoutSeconds", K::Integer, "10", {},
+          "seconds a configuration download may take before it counts as a network failure (1..120)"},
+         &Settings::configTimeoutSeconds},
+        {{"admobLatencyMs", K::Integer, "1000", {}, "simulated AdMob: milliseconds of real time a load takes"},
+         &Settings::admobLatencyMs},
+        {{"admobFillPercent", K::Integer, "90", {}, "simulated AdMob: percent of loads that fill (test ids always fill)"},
+         &Settings::admobFillPercent},
+        {{"unityLatencyMs", K::Integer, "1500", {}, "simulated Unity Ads: milliseconds of real time a load takes"},
+         &Settings::unityLatencyMs},
+        {{"unityFillPercent", K::Integer, "80", {}, "simulated Unity Ads: percent of loads that fill (test mode always fills)"},
+         &Settings::unityFillPercent},
+        {{"applovinLatencyMs", K::Integer, "2000", {}, "simulated AppLovin: milliseconds of real time a load takes"},
+         &Settings::applovinLatencyMs},
+        {{"applovinFillPercent", K::Integer, "70", {}, "simulated AppLovin: percent of loads that fill"},
+         &Settings::applovinFillPercent},
     };
     return rows;
 }

@@ -43,6 +43,11 @@ struct Settings {
     std::string developerPageUrl;
     std::string feedbackMail;
     std::string analyticsKey;
+    // Configuration downloads and the simulated ad networks.
+    int configTimeoutSeconds = 10;
+    int admobLatencyMs = 0, admobFillPercent = 0;
+    int unityLatencyMs = 0, unityFillPercent = 0;
+    int applovinLatencyMs = 0, applovinFillPercent = 0;
 
     LogLevel logLevelValue() const;
 

@@ -1,6 +1,7 @@
 // Building the splash scene and the services that live from it to the end of the run.
 #include "scenes/splash/splash_scene.h"
 
+#include "ads/tark_ads_manager.h"
 #include "frontend/generic_popup.h"
 #include "frontend/loading.h"
 #include "frontend/splash_screen.h"
@@ -39,6 +40,7 @@ void BuildServices() {
     DontDestroyOnLoad(logger);
 
     BuildSoundManager();
+    BuildAdsManager();
 
     GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
 

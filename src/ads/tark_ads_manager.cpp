@@ -1,0 +1,609 @@
+// The ads manager: set-up of the networks, mediation, the banner and the rewarded callback.
+// See tark_ads_manager.h.
+#include "ads/tark_ads_manager.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "ads/ad_mediation_server_controller.h"
+#include "platform/audio/audio.h"
+#include "platform/kits/adnetworks/unity_ads.h"
+#include "platform/resources/resources.h"
+#include "sdk_common/tark_logs_manager.h"
+#include "services/native_dialogs.h"
+
+using namespace engine;
+namespace admob = engine::admob;
+using engine::applovin::AppLovin;
+using engine::unityads::Advertisement;
+using engine::unityads::ShowResult;
+
+namespace {
+
+void KeepAcrossLoads(Component* c) { DontDestroyOnLoad(c->transform()->root()->gameObject()); }
+
+template <class T>
+void PushBounded(std::deque<T>& list, T value) {
+    list.push_back(std::move(value));
+    while (list.size() > TarkAdsManager::kRecentLimit) list.pop_front();
+}
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+}  // namespace
+
+TarkAdsManager* BuildAdsManager() {
+    adnet::AdKit::Prepare();
+    GameObject* g = GameObject::Create(TarkAdsManager::kObjectName);
+    return g->AddComponent<TarkAdsManager>();
+}
+
+TarkAdsManager* TarkAdsManager::Instance() {
+    if (TarkAdsManager* current = _instance->get()) return current;
+    TarkAdsManager* found = FindObjectOfType<TarkAdsManager>();
+    if (!found) return nullptr;
+    _instance = Ref<TarkAdsManager>(found);
+    KeepAcrossLoads(found);
+    return found;
+}
+
+void TarkAdsManager::Log(const std::string& text) const { TarkLogsManager::DebugLog(*this, text); }
+void TarkAdsManager::LogError(const std::string& text) const { TarkLogsManager::DebugLogError(*this, text); }
+
+void TarkAdsManager::Awake() {
+    if (TarkAdsManager* first = _instance->get(); first && first != this) {
+        Destroy(gameObject());
+        isFromAwake = true;
+        return;
+    }
+    _instance = Ref<TarkAdsManager>(this);
+    KeepAcrossLoads(this);
+    isFromAwake = true;
+}
+
+void TarkAdsManager::OnEnable() {
+    if (_instance->get() != this) return;
+    populateListener_ = AdMediationServerController::onPopulateTarkAdsParmsCallback->Add(
+        [self = Ref<TarkAdsManager>(this)] {
+            if (self) self->AdMediationServerController_onPopulateTarkAdsParmsCallback();
+        });
+}
+
+void TarkAdsManager::OnDisable() {
+    AdMediationServerController::onPopulateTarkAdsParmsCallback->Remove(populateListener_);
+    populateListener_ = 0;
+}
+
+void TarkAdsManager::Start() {
+    if (_instance->get() != this) return;
+    AdMediationServerController::Instance().DownloadAdsData(*this);
+}
+
+bool TarkAdsManager::ShouldProceedForAds() {
+    if (_AllEnabled) return true;
+    Log("Ads are disabled From Server");
+    return false;
+}
+
+void TarkAdsManager::AdMediationServerController_onPopulateTarkAdsParmsCallback() { IntializeAdnetworks(); }
+
+void TarkAdsManager::IntializeAdnetworks() {
+    // The event is raised once per population; a second document must not set the SDKs up twice.
+    if (!Instance() || !Instance()->_AllEnabled || networksSetUp_) return;
+    networksSetUp_ = true;
+    initializeAdmob();
+    intializeUnityAds();
+    intializeTarkVrossPromotion();
+    InitializeAppLovin();
+}
+
+// ---- AdMob ----
+
+void TarkAdsManager::initializeAdmob() {
+    if (!ShouldProceedForAds()) return;
+    intializeAdmobAppID();
+    intializeAdmobBanner();
+    intializeAdmobInterstitial();
+    RequestAdmobRewardedVideo();
+}
+
+void TarkAdsManager::intializeAdmobAppID() {
+    if (!ShouldProceedForAds()) return;
+    auto& ids = _tarkAdNetworkIDS;
+    if (IsEmptyId(ids._admobAppID)) {
+        Log("Admob App Id empty");
+        return;
+    }
+    if (_TestMode) ids._admobAppID = admob::TestIds::AppId;
+    admob::MobileAds::Initialize(*ids._admobAppID);
+}
+
+void TarkAdsManager::intializeAdmobBanner() {
+    if (!ShouldProceedForAds()) return;
+    const auto& banner = _tarkAdType._tarkBannerMediation;
+    auto& ids = _tarkAdNetworkIDS;
+    if (!banner._isEnabled) {
+        Log("Banner Ad Disbale");
+    } else if (banner._adNetworkName.empty() || banner._adNetworkName.front() != AdNetworkName::ADMOB) {
+        Log("Admob Banner Ad not at No.1 in list");
+    } else if (IsEmptyId(ids._admobBannerID)) {
+        Log("AdmobBanner Id empty");
+    } else {
+        if (_TestMode) ids._admobBannerID = admob::TestIds::Banner;
+        auto size = TarkUtils::GetAdmobBannerSizeFromTarkBannerSize(banner._size);
+        // A size the plug-in has no name for would be its null size; the standard banner is the sound stand-in.
+        bannerView = std::make_shared<admob::BannerView>(*ids._admobBannerID, size.value_or(admob::AdSize::Banner),
+                                                          TarkUtils::GetAdmobBannerPosFromTarkBannerPos(banner._position));
+        RequestAdmobBanner();
+    }
+}
+
+void TarkAdsManager::RequestAdmobBanner() {
+    if (!bannerView) return;
+    bannerView->LoadAd(admob::AdRequest{});
+    _currentBannerNetwork = AdNetworkName::ADMOB;
+    // The game may have hidden the banner before it existed; the network shows it when loaded.
+    if (_isDevBannerHide) bannerView->Hide();
+}
+
+void TarkAdsManager::intializeAdmobInterstitial() {
+    if (!ShouldProceedForAds()) return;
+    auto& ids = _tarkAdNetworkIDS;
+    if (IsEmptyId(ids._admobInterstitialID)) {
+        Log("AdmobInterstitial ID Empty");
+        return;
+    }
+    if (_TestMode) ids._admobInterstitialID = admob::TestIds::Interstitial;
+    AM_Interstitial = std::make_shared<admob::InterstitialAd>(*ids._admobInterstitialID);
+    Ref<TarkAdsManager> self(this);
+    AM_Interstitial->OnAdLoaded.AddListener([self](const std::string& text) {
+        if (self) self->Log("AM_Interstitial_OnAdLoaded " + text);
+    });
+    AM_Interstitial->OnAdFailedToLoad.AddListener([self](const std::string& message) {
+        if (self) self->Log("AM_Interstitial_OnAdFailedToLoad " + message);
+    });
+    RequestAdmobInterstitial();
+}
+
+void TarkAdsManager::RequestAdmobInterstitial() {
+    if (AM_Interstitial) AM_Interstitial->LoadAd(admob::AdRequest{});
+}
+
+void TarkAdsManager::RequestAdmobRewardedVideo() {
+    if (!ShouldProceedForAds()) return;
+    auto& ids = _tarkAdNetworkIDS;
+    if (IsEmptyId(ids._admobRewardedID)) {
+        Log("Admob Rewarded ID Empty");
+        return;
+    }
+    if (_TestMode) ids._admobRewardedID = admob::TestIds::Rewarded;
+    AM_rewardedAd = std::make_shared<admob::RewardedAd>(*ids._admobRewardedID);
+    Ref<TarkAdsManager> self(this);
+    auto& ad = *AM_rewardedAd;
+    ad.OnAdLoaded.AddListener([self](const std::string&) {
+        if (self) self->Log("HandleRewardedAdLoaded event received");
+    });
+    ad.OnAdFailedToLoad.AddListener([self](const std::string& message) {
+        if (self) self->Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+    });
+    ad.OnAdOpening.AddListener([self] {
+        if (self) self->Log("HandleRewardedAdOpening event received");
+    });
+    ad.OnAdFailedToShow.AddListener([self](const std::string& message) {
+        if (self) self->Log("HandleRewardedAdFailedToShow event received with message: " + message);
+    });
+    ad.OnUserEarnedReward.AddListener([self](double amount, const std::string& type) {
+        if (!self) return;
+        self->Log("HandleRewardedAdRewarded event received for " + Number(amount) + " " + type);
+        self->RewardMoment(AdNetworkName::ADMOB);
+    });
+    // The show already asked for the next rewarded ad one second on; closing asks for none.
+    ad.OnAdClosed.AddListener([self] {
+        if (self) self->Log("HandleRewardedAdClosed event received");
+    });
+    ad.LoadAd(admob::AdRequest{});
+}
+
+// ---- Unity Ads ----
+
+void TarkAdsManager::intializeUnityAds() {
+    if (!ShouldProceedForAds()) return;
+    if (IsEmptyId(_tarkAdNetworkIDS._unityAppID)) {
+        Log("Unity Ads ID Empty");
+        return;
+    }
+    Advertisement::Initialize(*_tarkAdNetworkIDS._unityAppID, _TestMode);
+    if (!unityListening_) {
+        unityListening_ = true;
+        Ref<TarkAdsManager> self(this);
+        unityads::Listener l;
+        l.OnUnityAdsReady = [self](const std::string& placement) {
+            if (self) self->Log("Unity ads: OnUnityAdsReady " + placement);
+        };
+        l.OnUnityAdsDidError = [self](const std::string& message) {
+            if (self) self->LogError("Unity ads: OnUnityAdsDidError " + message);
+        };
+        l.OnUnityAdsDidStart = [](const std::string&) {};
+        l.OnUnityAdsDidFinish = [self](const std::string& placement, ShowResult result) {
+            if (!self) return;
+            self->Log("Unity Ads: OnUnityAdsDidFinish() " + placement + unityads::ToString(result));
+            if (result != ShowResult::Finished) return;
+            AudioListener::pause = false;
+            if (placement == self->UnityAdRewardPlacement) self->RewardMoment(AdNetworkName::UNITY);
+        };
+        Advertisement::AddListener(std::move(l));
+    }
+    Advertisement::Load(UnityAdVideoPlacement);
+    Advertisement::Load(UnityAdRewardPlacement);
+}
+
+void TarkAdsManager::RequestUnityInterstitial() { Advertisement::Load(UnityAdVideoPlacement); }
+
+void TarkAdsManager::RequestUnityRewardedAds() {
+    if (ShouldProceedForAds()) Advertisement::Load(UnityAdRewardPlacement);
+}
+
+// ---- In-house interstitial ----
+
+void TarkAdsManager::intializeTarkVrossPromotion() {
+    if (!ShouldProceedForAds()) return;
+    auto promo = crossPromoInterstitial.get();
+    if (!promo) return;
+    Ref<TarkAdsManager> self(this);
+    promo->onAdLoaded.AddListener([self](const std::string& text) {
+        if (self) self->Log("_onAdLoaded: " + text);
+    });
+    promo->onAdOpening.AddListener([](const std::string&) {});
+    promo->onAdClosed.AddListener([self](const std::string&) {
+        if (self && !self->_isDevBannerHide && self->_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::ShowAd();
+    });
+}
+
+// ---- AppLovin ----
+
+void TarkAdsManager::InitializeAppLovin() {
+    if (!ShouldProceedForAds()) return;
+    if (IsEmptyId(_tarkAdNetworkIDS._AppLovinSDKKey)) {
+        Log("AppLovin SDK Key empty");
+        return;
+    }
+    AppLovin::SetSdkKey(*_tarkAdNetworkIDS._AppLovinSDKKey);
+    AppLovin::InitializeSdk();
+    InitializeAppLovinBanner();
+    AppLovin::PreloadInterstitial();
+    AppLovin::LoadRewardedInterstitial();
+    AppLovin::SetUnityAdListener(kObjectName);
+}
+
+void TarkAdsManager::InitializeAppLovinBanner() {
+    const auto& banner = _tarkAdType._tarkBannerMediation;
+    if (!banner._isEnabled) {
+        Log("Banner Ad Disbale");
+        return;
+    }
+    if (banner._adNetworkName.empty() || banner._adNetworkName.front() != AdNetworkName::APPLOVIN) {
+        Log("Applovin Banner Ad not at No.1 in list therefore Applovin Banner is not showing");
+        return;
+    }
+    if (IsEmptyId(_tarkAdNetworkIDS._AppLovinSDKKey)) {
+        Log("Applovin Banner Id empty");
+        return;
+    }
+    int width = banner._size == BannerSize::MediumRectangle ? 300
+                : banner._size == BannerSize::IABBanner     ? 468
+                : banner._size == BannerSize::Leaderboard   ? 728
+                                                            : 320;
+    AppLovin::SetAdWidth(width);
+    constexpr float C = AppLovin::AD_POSITION_CENTER, L = AppLovin::AD_POSITION_LEFT, R = AppLovin::AD_POSITION_RIGHT,
+                    T = AppLovin::AD_POSITION_TOP, B = AppLovin::AD_POSITION_BOTTOM;
+    // A banner the game hid before the networks were up stays hidden; showBanner brings it back.
+    auto show = [this](float x, float y) {
+        if (!_isDevBannerHide) AppLovin::ShowAd(x, y);
+    };
+    switch (banner._position) {
+        case BannerPosition::Top: show(C, T); break;
+        case BannerPosition::Bottom: show(C, B); break;
+        case BannerPosition::TopLeft: show(L, T); break;
+        case BannerPosition::TopRight: show(R, T); break;
+        case BannerPosition::BottomLeft: show(L, B); break;
+        case BannerPosition::BottomRight: show(R, B); break;
+        default: break;
+    }
+    _currentBannerNetwork = AdNetworkName::APPLOVIN;
+}
+
+void TarkAdsManager::RequestAppLovinInterstitial() { AppLovin::PreloadInterstitial(); }
+void TarkAdsManager::RequestAppLovinRewarded() { AppLovin::LoadRewardedInterstitial(); }
+
+// ---- Mediation ----
+
+const PlaceHolder* TarkAdsManager::FindPlaceholder(const std::vector<PlaceHolder>& list, PlaceholderName name) const {
+    // NONE is what unknown keys read as; a request for it must not find them.
+    if (name == PlaceholderName::NONE) return nullptr;
+    for (const PlaceHolder& p : list)
+        if (p._placeholderName == name) return &p;
+    return nullptr;
+}
+
+void TarkAdsManager::NoteShow(bool rewarded, PlaceholderName placeholder, AdNetworkName network) {
+    PushBounded(recentShows_, ShowRecord{Time::unscaledTime(), rewarded, placeholder, network});
+}
+
+void TarkAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
+    if (!ShouldProceedForAds()) return;
+    std::string name = ToString(placeholderName);
+    // A copy of the entry: a show may lead to a new configuration being read.
+    const PlaceHolder* found = FindPlaceholder(_tarkAdType._tarkInterstitialMediation._placeHolder, placeholderName);
+    if (!found) {
+        Log("ShowInterstitial(): PlaceholderName " + name + " Not Found Write in Json Server File or in Code");
+        return;
+    }
+    Log("ShowInterstitial(): PlaceholderName " + name + " Found");
+    std::vector<AdNetworkName> networks = found->_adNetworkName;
+    for (AdNetworkName network : networks) {
+        std::string net = ToString(network);
+        switch (network) {
+            case AdNetworkName::ADMOB:
+            case AdNetworkName::UNITY:
+            case AdNetworkName::APPLOVIN: {
+                Log("ShowInterstitial(): Adnetwork " + net + " Found");
+                bool shown = network == AdNetworkName::ADMOB   ? showAdmobInterstitial()
+                             : network == AdNetworkName::UNITY ? ShowUnityInterstitial()
+                                                               : ShowAppLovinInterstitial();
+                if (shown) {
+                    NoteShow(false, placeholderName, network);
+                    StartCoroutine(RequestInterstitialCR(network));
+                    return;
+                }
+                break;
+            }
+            case AdNetworkName::TARKADS:
+                Log("ShowInterstitial(): Adnetwork " + net + " Found");
+                if (ShowTarkAdsInterstitial()) {
+                    NoteShow(false, placeholderName, network);
+                    return;
+                }
+                break;
+            case AdNetworkName::FACEBOOK:
+            case AdNetworkName::IRONSOURCE:
+                break;
+            default:
+                Log("ShowInterstitial(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
+                break;
+        }
+    }
+}
+
+void TarkAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete callback) {
+    if (!ShouldProceedForAds()) return;
+    tmpOnRewardedComplete = std::move(callback);
+    // Paid only by the network that shows this request's video, once one does.
+    pendingNetwork_ = AdNetworkName::NONE;
+    std::string name = ToString(placeholderName);
+    const PlaceHolder* found = FindPlaceholder(_tarkAdType._tarkRewardedMediation._placeHolder, placeholderName);
+    if (!found) {
+        Log("ShowRewardedVideo(): PlaceholderName " + name + " Not Found Write in Json Server File or in Code");
+        return;
+    }
+    Log("ShowRewardedVideo(): PlaceholderName " + name + " Found");
+    std::vector<AdNetworkName> networks = found->_adNetworkName;
+    for (AdNetworkName network : networks) {
+        std::string net = ToString(network);
+        switch (network) {
+            case AdNetworkName::ADMOB:
+            case AdNetworkName::UNITY:
+            case AdNetworkName::APPLOVIN: {
+                Log("ShowRewardedVideo(): Adnetwork " + net + " Found");
+                // Set before the show: a network may report the reward from within it.
+                pendingNetwork_ = network;
+                bool shown = network == AdNetworkName::ADMOB   ? showAdmobRewardedAds()
+                             : network == AdNetworkName::UNITY ? ShowUnityRewardedAds()
+                                                               : ShowApplovinRewarded();
+                if (shown) {
+                    NoteShow(true, placeholderName, network);
+                    StartCoroutine(RequestRewardedCR(network));
+                    return;
+                }
+                pendingNetwork_ = AdNetworkName::NONE;
+                break;
+            }
+            case AdNetworkName::FACEBOOK:
+            case AdNetworkName::IRONSOURCE:
+                break;
+            default:
+                Log("ShowRewardedVideo(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
+                return;
+        }
+    }
+    TarkNativePopup::TarkNativeAlert::showAlertBox(kNoVideoMessage);
+}
+
+void TarkAdsManager::RewardMoment(AdNetworkName network) {
+    AudioListener::pause = false;
+    bool pays = tmpOnRewardedComplete && pendingNetwork_ == network;
+    PushBounded(recentRewards_, RewardRecord{Time::unscaledTime(), network, pays});
+    if (!pays) return;
+    // Taken before the call: a second report of the same reward (or a late one) finds nothing.
+    OnRewardedComplete callback = std::move(tmpOnRewardedComplete);
+    tmpOnRewardedComplete = nullptr;
+    pendingNetwork_ = AdNetworkName::NONE;
+    callback(kRewardedComplete, kRewardedTag);
+}
+
+// ---- Per-network shows ----
+
+bool TarkAdsManager::showAdmobInterstitial() {
+    if (!ShouldProceedForAds()) return false;
+    if (IsEmptyId(_tarkAdNetworkIDS._admobInterstitialID)) {
+        Log("AdmobInterstitial ID Empty");
+        return false;
+    }
+    if (!AM_Interstitial || !AM_Interstitial->IsLoaded()) return false;
+    AM_Interstitial->Show();
+    return true;
+}
+
+bool TarkAdsManager::ShowUnityInterstitial() {
+    if (!ShouldProceedForAds()) return false;
+    if (IsEmptyId(_tarkAdNetworkIDS._unityAppID)) {
+        Log("Unity Ads ID Empty");
+        return false;
+    }
+    if (!Advertisement::IsReady(UnityAdVideoPlacement)) {
+        Log("Unity Ad not available");
+        return false;
+    }
+    Advertisement::Show();
+    return true;
+}
+
+bool TarkAdsManager::ShowTarkAdsInterstitial() {
+    if (!ShouldProceedForAds()) return false;
+    auto promo = crossPromoInterstitial.get();
+    if (!promo || !promo->isLoaded || !promo->isLoaded()) {
+        Log("TarkAd Ad not available");
+        return false;
+    }
+    if (!_isDevBannerHide && _currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::HideAd();
+    if (promo->showInterstitial) promo->showInterstitial();
+    return true;
+}
+
+bool TarkAdsManager::ShowAppLovinInterstitial() {
+    if (AppLovin::HasPreloadedInterstitial()) {
+        AppLovin::ShowInterstitial();
+        return true;
+    }
+    Log("AppLovin Interstitial Ad Not Ready. Requesting again ...");
+    AppLovin::PreloadInterstitial();
+    return false;
+}
+
+bool TarkAdsManager::showAdmobRewardedAds() {
+    if (!ShouldProceedForAds()) return false;
+    if (IsEmptyId(_tarkAdNetworkIDS._admobRewardedID)) {
+        Log("AdmobRewarded ID Empty");
+        return false;
+    }
+    if (!AM_rewardedAd || !AM_rewardedAd->IsLoaded()) return false;
+    AM_rewardedAd->Show();
+    return true;
+}
+
+bool TarkAdsManager::ShowUnityRewardedAds() {
+    if (!ShouldProceedForAds()) return false;
+    if (IsEmptyId(_tarkAdNetworkIDS._unityAppID)) {
+        Log("Unity Ads ID Empty");
+        return false;
+    }
+    if (!Advertisement::IsReady(UnityAdRewardPlacement)) {
+        Log("Unity Rewarded Ad not available");
+        return false;
+    }
+    Advertisement::Show(UnityAdRewardPlacement);
+    return true;
+}
+
+bool TarkAdsManager::ShowApplovinRewarded() {
+    if (AppLovin::IsIncentInterstitialReady()) {
+        AppLovin::ShowRewardedInterstitial();
+        return true;
+    }
+    Log("AppLovin Rewarded Not available. Requesting again....");
+    AppLovin::LoadRewardedInterstitial();
+    return false;
+}
+
+Routine TarkAdsManager::RequestInterstitialCR(AdNetworkName network) {
+    co_await WaitForSecondsRealtime(1.0);
+    switch (network) {
+        case AdNetworkName::ADMOB: RequestAdmobInterstitial(); break;
+        case AdNetworkName::UNITY: RequestUnityInterstitial(); break;
+        case AdNetworkName::APPLOVIN: RequestAppLovinInterstitial(); break;
+        default: break;
+    }
+}
+
+Routine TarkAdsManager::RequestRewardedCR(AdNetworkName network) {
+    co_await WaitForSecondsRealtime(1.0);
+    switch (network) {
+        case AdNetworkName::ADMOB: RequestAdmobRewardedVideo(); break;
+        case AdNetworkName::UNITY: RequestUnityRewardedAds(); break;
+        case AdNetworkName::APPLOVIN: RequestAppLovinRewarded(); break;
+        default: break;
+    }
+}
+
+// ---- Banner ----
+
+void TarkAdsManager::showBanner() {
+    if (!ShouldProceedForAds()) return;
+    _isDevBannerHide = false;
+    if (_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::ShowAd();
+    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView) bannerView->Show();
+}
+
+void TarkAdsManager::hideBanner() {
+    if (!ShouldProceedForAds()) return;
+    _isDevBannerHide = true;
+    if (_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::HideAd();
+    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView) bannerView->Hide();
+}
+
+void TarkAdsManager::destroyBanner() {
+    if (!ShouldProceedForAds()) return;
+    if (bannerView) bannerView->Destroy();
+}
+
+// ---- AppLovin texts ----
+
+void TarkAdsManager::onAppLovinEventReceived(const std::string& text) {
+    Log("onAppLovinEventReceived: " + text);
+    if (text.find("REWARD") == std::string::npos) return;
+    Log("1");
+    if (text.find("REWARDAPPROVEDINFO") == std::string::npos) return;
+    Log("2");
+    // "REWARDAPPROVEDINFO|amount|currency": anything short of that, or an amount that is not
+    // a number, is not a reward.
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bar = text.find('|', start);
+        fields.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos || fields.size() > 3) break;
+        start = bar + 1;
+    }
+    if (fields.size() < 3) return;
+    const std::string& amountText = fields[1];
+    char* end = nullptr;
+    double amount = amountText.empty() ? 0 : std::strtod(amountText.c_str(), &end);
+    if (amountText.empty() || !end || *end != '\0' || amount != amount) return;
+    const std::string& currency = fields[2];
+    Log("onAppLovinEventReceived" + text + " currency: " + currency + " Amount: " + Number(amount));
+    RewardMoment(AdNetworkName::APPLOVIN);
+}
+
+// ---- Download hooks ----
+
+Routine TarkAdsManager::GetAdsJson(std::shared_ptr<WebRequest> request) {
+    request->Send();
+    co_await WaitForRequest(request);
+}
+
+void TarkAdsManager::SaveAdsDataToFile(const std::string& text) { AdMediationServerController::SaveLastGood(text); }
+
+void TarkAdsManager::ReadJsonAdsDataFromFile() {
+    auto& controller = AdMediationServerController::Instance();
+    auto text = Resources::LoadText(TarkConstants::FILE_PATH_ADSDATA);
+    if (!text) {
+        LogError("the packaged ads configuration is missing");
+        controller.populateTarkAdsParamsEmpty(*this);
+        return;
+    }
+    Log("jsonString: " + *text);
+    controller.populateTarkAdsParamsFromFile(*text, *this);
+}
