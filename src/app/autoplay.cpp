@@ -645,7 +645,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         summary.cash = GameConfiguration::getTotalCash();
         for (int e = 0; e < kEnvironments; ++e)
             summary.levelsUnlocked[static_cast<std::size_t>(e)] =
-                PlayerPrefs::GetInt(GameConfiguration::CompleteLevelKey(e), 0);
+                GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
     }
     TouchInput::ReleaseAll();

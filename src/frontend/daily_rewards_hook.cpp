@@ -3,15 +3,12 @@
 
 #include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
-#include "state/cash_sum.h"
 
 using namespace engine;
 
 void DailyRewardsHook::OnClaim(dailyrewards::DailyRewards& kit, const dailyrewards::DailyPrize& prize) {
     if (prize.prefKey == GameConfiguration::CashKey) {
-        int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
-        // A wallet near the top of the integer range stays at the top rather than wrapping.
-        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, CashSum(cash, prize.amount));
+        GameConfiguration::AddCash(prize.amount);
         // Only the first label is rewritten at once; the rest follow on their next frame.
         auto& labels = cashPlusButton::instances.get();
         if (!labels.empty() && labels.front()) labels.front()->refreshCash(false);

@@ -86,7 +86,7 @@ void MainMenuController::OnEnable() {
 
 void MainMenuController::Update() {
     currentEnvironment = 0;
-    if (!testDailyreward) levels = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CompleteLevelKey(0));
+    if (!testDailyreward) levels = GameConfiguration::UnlockedLevelCount(0);
     if (levels > kDailyRewardLevels) {
         if (DailyRewardBtn) DailyRewardBtn->setInteractable(true);
         SetShown(LockDailyReward, false);

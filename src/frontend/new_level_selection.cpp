@@ -4,15 +4,14 @@
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
+#include "state/cash_sum.h"
 #include "state/game_configuration.h"
 
 using namespace engine;
 
 namespace {
 
-int UnlockedCount(int environment) {
-    return PlayerPrefs::GetInt(GameConfiguration::CompleteLevelKey(environment), 0);
-}
+int UnlockedCount(int environment) { return GameConfiguration::UnlockedLevelCount(environment); }
 
 void SetActive(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
@@ -73,7 +72,7 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
 
     totalPlayedLevels = 0;
     for (std::size_t i = 0; i < levelsToPlayToUnlockNewEnvironment.size(); ++i)
-        totalPlayedLevels += UnlockedCount(static_cast<int>(i));
+        totalPlayedLevels = CashSum(totalPlayedLevels, UnlockedCount(static_cast<int>(i)));
 
     if (num != 0 && totalPlayedLevels >= levelsToPlayToUnlockNewEnvironment[num] &&
         PlayerPrefs::GetInt(GameConfiguration::OnceEnvironmentKey(num), 0) == 0) {

@@ -26,7 +26,7 @@ int AutomateLevelManager::Row(std::size_t size, const char* table) const {
 }
 
 void AutomateLevelManager::Initialization() {
-    totalGernades = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE);
+    totalGernades = GameConfiguration::StockCount(GameConfiguration::KEY_GRENADE);
     if (gernadeWeaaponBehaviour) gernadeWeaaponBehaviour->ammo = totalGernades;
     completeFlag = true;
     const int row = Row(total_Enemies_Per_Level.size(), "total_Enemies_Per_Level");

@@ -75,7 +75,7 @@ void CustomCharacterController::Start() {
     if (!SingleTon()) return;
     if (medicKitUIAnimator)
         if (auto* image = medicKitUIAnimator->GetComponent<engine::Image>()) medicKitImage = image;
-    totalMedicKitsAvailable = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MEDIKIT);
+    totalMedicKitsAvailable = GameConfiguration::StockCount(GameConfiguration::KEY_MEDIKIT);
     ShowMedicKits();
     CrntGun = GameConfiguration::GetIntegerKeyValue(PrefKey::SelectedGun);
 }
@@ -83,7 +83,7 @@ void CustomCharacterController::Start() {
 void CustomCharacterController::Update() {
     if (instance->get() != this) return;
     if (GameConfiguration::StockChangedFor(this)) {
-        totalMedicKitsAvailable = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_MEDIKIT);
+        totalMedicKitsAvailable = GameConfiguration::StockCount(GameConfiguration::KEY_MEDIKIT);
         ShowMedicKits();
     }
 }

@@ -41,7 +41,7 @@ bool EnemyCounter::SingleTon() {
 
 void EnemyCounter::Start() {
     if (!SingleTon()) return;
-    totalGernade = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE);
+    totalGernade = GameConfiguration::StockCount(GameConfiguration::KEY_GRENADE);
     if (gernadeWeaaponBehaviour) gernadeWeaaponBehaviour->ammo = totalGernade;
     CompleteFlag = true;
     SelectedLevel = LevelIndex::Stored();
@@ -53,7 +53,7 @@ void EnemyCounter::Update() {
     if (instance->get() != this) return;  // a second counter, on its way out
 
     if (GameConfiguration::StockChangedFor(this)) {
-        totalGernade = GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_GRENADE);
+        totalGernade = GameConfiguration::StockCount(GameConfiguration::KEY_GRENADE);
         if (gernadeWeaaponBehaviour) gernadeWeaaponBehaviour->ammo = totalGernade;
         if (gernadeLeftText) gernadeLeftText->text = std::to_string(totalGernade);
     }

@@ -84,12 +84,12 @@ void GameStat::CompleteFun() {
     if (auto* sound = TarkSoundManager::Instance()) sound->PlaySound("iSR-Well_Done");
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->useTime = false;
 
-    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + RewardOfSelectedLevel());
+    GameConfiguration::AddCash(RewardOfSelectedLevel());
 
     const int e = LevelIndex::StoredEnvironment();
     const int c = LevelIndex::StoredFor(e);
     const std::string completedKey = GameConfiguration::CompleteLevelKey(e);
-    const int completed = GameConfiguration::GetIntegerKeyValue(completedKey);
+    const int completed = GameConfiguration::UnlockedLevelCount(e);
     Log::Info("Current Level Number : " + std::to_string(c));
     Log::Info("Completed Level Number : " + std::to_string(completed));
 

@@ -136,8 +136,7 @@ void TeamMateDied(engine::fps::CharacterDamage&) {
 }
 
 void HeadShot(engine::fps::BodyPart&, engine::fps::CharacterDamage&) {
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey,
-                                          GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey) + 50);
+    GameConfiguration::AddCash(50);
     if (auto* counter = EnemyCounter::instance->get()) counter->HeadSHotCOunter += 1;
     if (auto* outcome = GameStat::instance->get()) {
         if (outcome->headShotImage) outcome->headShotImage->SetActive(true);

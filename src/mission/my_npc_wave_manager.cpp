@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "mission/component_lookup.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/kits/fps/fps.h"
 #include "services/tark_sound_manager.h"
+#include "state/cash_sum.h"
 #include "state/game_configuration.h"
 
 using engine::Log;
@@ -308,8 +310,7 @@ void MyNPCWaveManager::Check_If_All_Enemies_Dead() {
     // timer it could still fail a mission that is won.
     useTime = false;
 
-    const int cash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey) + SetGameCompleteTexts();
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, cash);
+    GameConfiguration::AddCash(SetGameCompleteTexts());
 
     if (auto* counter = EnemyCounter::instance->get())
         StartCoroutine(counter->DisbaleFlagIndicator());
@@ -343,44 +344,44 @@ int MyNPCWaveManager::SetGameCompleteTexts() {
     show(totalEnemykilled, std::to_string(K));
     show(Coinenemykilled, std::to_string(K * 200));
 
-    totalcash += K * 200;
+    totalcash = CashSum(totalcash, K * 200);
 
     secd = static_cast<int>(sec);
     show(Timeremain, std::to_string(static_cast<int>(min)) + ":" + std::to_string(secd));
     const int secondsLeft = static_cast<int>(min * 60.0f + static_cast<float>(secd));
     show(Cointime, std::to_string(secondsLeft));
-    totalcash += secondsLeft;
+    totalcash = CashSum(totalcash, secondsLeft);
 
-    show(TotalCash, std::to_string((C + H) * 50 + totalcash));
+    show(TotalCash, std::to_string(CashSum((C + H) * 50, totalcash)));
     Log::Info("Total Cash : " + std::to_string(totalcash));
     return totalcash;
 }
 
 void MyNPCWaveManager::GameFailrComplete() {
-    currentCash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
-    Log::Info("Current Cash Before : " + std::to_string(currentCash));
-    currentCash += SetGameCompleteTexts();
+    Log::Info("Current Cash Before : " + std::to_string(GameConfiguration::getTotalCash()));
+    currentCash = GameConfiguration::AddCash(SetGameCompleteTexts());
     Log::Info("Current Cash After : " + std::to_string(currentCash));
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, currentCash);
 }
 
 void MyNPCWaveManager::DoubleCash() {
     EnemyCounter* counter = EnemyCounter::instance->get();
     const int H = counter ? counter->HeadSHotCOunter : 0;
-    fullTotalCash = ((CoinsCollected + H) * 50 + totalcash) * 2;
+    // The first half of the doubled reward was paid with the mission; the video pays the other.
+    const int reward = CashSum((CoinsCollected + H) * 50, totalcash);
+    fullTotalCash = CashSum(reward, reward);
     if (TotalCash) TotalCash->text = std::to_string(fullTotalCash);
-    currentCash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
-    fullTotalCash = currentCash + fullTotalCash / 2;
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, fullTotalCash);
+    currentCash = GameConfiguration::getTotalCash();
+    fullTotalCash = GameConfiguration::AddCash(reward);
     Log::Info("After Double Cash :  " + std::to_string(fullTotalCash));
 }
 
 void MyNPCWaveManager::AddMoreCoins(int amount) {
-    const int bonus = amount * (totalcash / 100);
-    totalcash += bonus;
+    const int bonus = static_cast<int>(std::clamp<long long>(static_cast<long long>(amount) * (totalcash / 100),
+                                                              0, std::numeric_limits<int>::max()));
+    totalcash = CashSum(totalcash, bonus);
     if (TotalCash) TotalCash->text = std::to_string(totalcash);
-    currentCash = GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey);
-    GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, currentCash + bonus);
+    currentCash = GameConfiguration::getTotalCash();
+    GameConfiguration::AddCash(bonus);
 }
 
 void MyNPCWaveManager::TimeCounterStart() { useTime = true; }

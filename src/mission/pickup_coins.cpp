@@ -29,7 +29,7 @@ void PickupCoins::Start() {
 void PickupCoins::PickUpItem() {
     if (used_) return;
     used_ = true;
-    GameConfiguration::setTotalCash(GameConfiguration::getTotalCash() + CoinstoAdd);
+    GameConfiguration::AddCash(CoinstoAdd);
     if (MyNPCWaveManager* waves = MyNPCWaveManager::instance->get()) waves->CoinsCollected += 1;
     ShowCollectedNote("Coin Added+" + std::to_string(1));
     engine::Vector3 at = transform()->position();

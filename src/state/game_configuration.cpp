@@ -67,17 +67,25 @@ int GameConfiguration::GetClampedIntKeyValue(const std::string& key, int lo, int
     return value;
 }
 
+int GameConfiguration::UnlockedLevelCount(int environment) {
+    return GetClampedIntKeyValue(CompleteLevelKey(environment), 0, levelCount);
+}
+
+int GameConfiguration::StockCount(const std::string& key) {
+    return GetClampedIntKeyValue(key, 0, std::numeric_limits<int>::max());
+}
+
 void GameConfiguration::setGrenade(int value) {
-    totalGernade = PlayerPrefs::GetInt(KEY_GRENADE, 0);
-    totalGernade = CashSum(totalGernade, value);
+    totalGernade = StockCount(KEY_GRENADE);
+    totalGernade = std::max(0, CashSum(totalGernade, value));
     PlayerPrefs::SetInt(KEY_GRENADE, totalGernade);
     ShowSuccess(" Grenade X" + std::to_string(value));
     RaiseStockChanged();
 }
 
 void GameConfiguration::setMediKit(int value) {
-    totalMedic = PlayerPrefs::GetInt(KEY_MEDIKIT, 0);
-    totalMedic = CashSum(totalMedic, value);
+    totalMedic = StockCount(KEY_MEDIKIT);
+    totalMedic = std::max(0, CashSum(totalMedic, value));
     PlayerPrefs::SetInt(KEY_MEDIKIT, totalMedic);
     ShowSuccess("Medikit X" + std::to_string(value));
     RaiseStockChanged();

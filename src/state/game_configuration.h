@@ -68,6 +68,10 @@ public:
     // A stored integer that must lie in [lo, hi]: a value outside (a negative count, a
     // level count over levelCount) reads as the nearest end, with one warning per key and run.
     static int GetClampedIntKeyValue(const std::string& key, int lo, int hi);
+    // The clamped readers of the stored counts: unlocked levels of environment e
+    // (0..levelCount) and a stock such as "TotalGernades" (0 or more).
+    static int UnlockedLevelCount(int environment);
+    static int StockCount(const std::string& key);
 
     // Grants: add to the stored stock, confirm through the shared popup, raise the flag.
     static void setGrenade(int value);

@@ -3,7 +3,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "wallet/cash_plus_button.h"
-#include "state/cash_sum.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -19,7 +19,7 @@ void cashBundlesManager::Awake() {
 void cashBundlesManager::Start() { CASH_STR = CASH_STR_ASSIGN; }
 
 void cashBundlesManager::addCash(int cashi) {
-    PlayerPrefs::SetInt(CASH_STR.get(), CashSum(getCash(), cashi));
+    GameConfiguration::AddToIntKey(CASH_STR.get(), cashi);
     if (auto* live = instance.get().get()) live->allRefreshes();
 }
 

@@ -132,9 +132,9 @@ TEST_F(GameConfigurationTest, GrantsWorkWithoutPopupAndStopAtTheStoredRange) {
     PlayerPrefs::SetInt("TotalGernades", INT_MAX);
     GameConfiguration::setGrenade(1);
     EXPECT_EQ(PlayerPrefs::GetInt("TotalGernades"), INT_MAX);
-    PlayerPrefs::SetInt("TotalGernades", INT_MIN);
+    PlayerPrefs::SetInt("TotalGernades", INT_MIN);  // a broken stock reads as none
     GameConfiguration::setGrenade(-1);
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalGernades"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalGernades"), 0);
 }
 
 TEST_F(GameConfigurationTest, ScreenFlagsWriteAllThree) {
