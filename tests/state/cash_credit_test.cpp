@@ -11,7 +11,7 @@
 #include "mission/pickup_coins.h"
 #include "mission/wave_test_scene.h"
 #include "platform/kits/dailyrewards/daily_rewards.h"
-#include "scenes/panels/menu_panels.h"
+#include "scenes/main_menu/menu_panels.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 #include "wallet/cash_bundles_manager.h"
