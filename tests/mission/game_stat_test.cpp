@@ -384,7 +384,7 @@ TEST(GameStatCycle, FourCompletionsAcrossSceneReloads) {
     // 4: the try-weapon button with its video face, and the cycle starts again.
     gs = complete();
     EXPECT_EQ(GameStat::levelCompleteCounter.get(), 0);
-    EXPECT_TRUE(GameStatScene::Shown(gs->tryWeaponBtn));
+    EXPECT_TRUE(gs->tryWeaponBtn->activeSelf()) << "on the complete panel that follows";
     EXPECT_FALSE(gs->tryWeaponImage->gameObject()->activeSelf());
     EXPECT_TRUE(gs->watchVideoImage->gameObject()->activeSelf());
     EXPECT_TRUE(gs->tryWeaponBtn->GetComponent<engine::Button>()->interactable());

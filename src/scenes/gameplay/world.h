@@ -1,0 +1,26 @@
+// The gameplay scene's world: the registry of live enemies, the environment (floor, cover,
+// spawn points, patrol routes) and the player's rig with the content's weapons.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/kits/fps/fps.h"
+#include "scenes/content/missions_content.h"
+
+struct World {
+    engine::Ref<engine::GameObject> environment;   // "Environment", off until the wave manager sets the level up
+    engine::Ref<engine::GameObject> spawnPoints;   // "Environment/SpawnPoints"
+    engine::Ref<engine::GameObject> routes;        // "Environment/PatrolRoutes"
+    engine::Ref<engine::fps::NPCRegistry> npcRegistry;   // on "NPC Manager"
+};
+
+// "NPC Manager", then "Environment" with "Floor", "Cover" ("Cover_i"), "SpawnPoints"
+// ("SP_i") and "PatrolRoutes" ("Route_i" with "Waypoint i").
+World BuildWorld(const MissionEnvironmentContent& env);
+
+// "Player": the kit's rig with one child of "Main Camera/Weapons" per weapon of the content,
+// at the content's hit points, and an animator on the camera.
+engine::fps::PlayerRig BuildPlayer(const MissionsContent& content);
+
+// The kit's character definitions from an environment's enemy kinds and team mates.
+engine::fps::CharacterDef EnemyKind(const EnemyKindContent& c);
+engine::fps::CharacterDef TeamMate(const TeamMateContent& c);
