@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -92,10 +93,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -118,7 +121,7 @@ void Transform::Rotate(Vector3 e, bool worldSpace) {
     if (worldSpace)
         setRotation(r * rotation());
     else
-        localRotation_ = (localRotation_ * r).normalized();
+        setLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -192,6 +195,47 @@ void Transform::DetachChildren() {
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 
+namespace {
+ClassState<TransformWatcher*> transformWatcher{nullptr};
+ClassState<std::uint64_t> structure{1};
+}  // namespace
+
+void Transform::SetWatcher(TransformWatcher* watcher) { transformWatcher = watcher; }
+
+void Transform::Watch() {
+    ++watches_;
+    AddWatchedBelow(1);
+}
+
+void Transform::Unwatch() {
+    if (watches_ == 0) return;
+    --watches_;
+    AddWatchedBelow(-1);
+}
+
+void Transform::AddWatchedBelow(std::int64_t delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
+}
+
+// Only branches with something watched are walked, so moving a rig costs its watched parts.
+void Transform::NotifySubtree(bool reparented) {
+    TransformWatcher* w = transformWatcher.get();
+    if (!w) return;
+    if (watches_ > 0) w->OnTransformChanged(*this, reparented);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->watchedBelow_ > 0) children_[i]->NotifySubtree(reparented);
+}
+
+std::uint64_t GameObject::structureVersion() { return structure.get(); }
+void detail::StructureChanged() { ++structure; }
+
+void GameObject::setLayer(int l) {
+    if (layer_ == l) return;
+    layer_ = l;
+    if (transform_->watches_ > 0)
+        if (TransformWatcher* w = transformWatcher.get()) w->OnLayerChanged(*this);
+}
+
 std::string Transform::Path() const {
     std::string p = gameObject()->name();
     for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject()->name() + "/" + p;
@@ -217,6 +261,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++structure;
     Runtime::Current().OnComponentAttached(this, raw);
 }
 

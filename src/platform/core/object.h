@@ -5,6 +5,7 @@
 // (runtime.cpp), in the order written there; nothing else calls them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,18 @@ class Runtime;
 void DontDestroyOnLoad(GameObject* obj);
 class Collider;
 struct Collision;
+
+// An engine subsystem that caches world poses (the physics world) hears when a transform it
+// watches moves, turns, scales or changes parent, or when one of its ancestors does, and when
+// the layer of a watched object changes. Only watched subtrees pay for this: a transform with
+// nothing watched at or below it changes without a call. One watcher per run.
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher() = default;
+    // `reparented`: the transform or an ancestor has a new parent (the objects above it differ).
+    virtual void OnTransformChanged(Transform& t, bool reparented) = 0;
+    virtual void OnLayerChanged(GameObject& g) = 0;
+};
 
 class Object {
 public:
@@ -87,11 +100,11 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Changed(); }
+    void setLocalScale(Vector3 s) { localScale_ = s; Changed(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); Changed(); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -130,14 +143,32 @@ public:
     void DetachChildren();
     std::string Path() const;  // names from the root, joined by '/'
 
+    // Change watching, for the run's TransformWatcher: a watched transform reports its own
+    // changes and those of its ancestors until every Watch has been matched by an Unwatch.
+    static void SetWatcher(TransformWatcher* watcher);
+    void Watch();
+    void Unwatch();
+    bool watched() const { return watches_ > 0; }
+    // A number the watcher keeps here for itself (where it files this transform), -1 unset.
+    int watcherData() const { return watcherData_; }
+    void setWatcherData(int d) { watcherData_ = d; }
+
 private:
     friend class GameObject;
     friend class Runtime;
+    void Changed(bool reparented = false) {
+        if (watchedBelow_ > 0) NotifySubtree(reparented);
+    }
+    void NotifySubtree(bool reparented);
+    void AddWatchedBelow(std::int64_t delta);  // on this transform and every ancestor
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint32_t watches_ = 0;       // Watch calls on this transform not yet undone
+    std::uint32_t watchedBelow_ = 0;  // watches on this transform and its descendants
+    int watcherData_ = -1;
 };
 
 // A component with lifecycle hooks, scheduled calls and timed routines.
@@ -203,7 +234,7 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -268,6 +299,11 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    // Changes whenever a component is added or removed anywhere, an object changes parent or
+    // an object is freed: an answer found by looking through components and parents stays
+    // true while this number stays the same.
+    static std::uint64_t structureVersion();
+
     ~GameObject() override;
 
 private:
@@ -319,6 +355,7 @@ namespace detail {
 void VisitLoadedObjects(const std::function<bool(GameObject&)>& visit);  // return false to stop
 // The one lookup by name or path behind GameObject::Find and ui::Find (see ui_query.h).
 GameObject* FindLoaded(std::string_view nameOrPath, bool includeInactive);
+void StructureChanged();  // moves GameObject::structureVersion on
 }
 
 template <class T>

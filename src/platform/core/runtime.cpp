@@ -193,7 +193,9 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
     Vector3 ws = child->lossyScale();
     GameObject* g = child->gameObject();
     bool kept = child->root()->gameObject()->dontDestroyOnLoad_;
+    std::uint32_t watched = child->watchedBelow_;
     if (child->parent_) {
+        if (watched) child->parent_->AddWatchedBelow(-static_cast<std::int64_t>(watched));
         auto& sib = child->parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), child));
     } else {
@@ -202,10 +204,12 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
     child->parent_ = parent;
     if (parent) {
         parent->children_.push_back(child);
+        if (watched) parent->AddWatchedBelow(watched);
         g->dontDestroyOnLoad_ = false;
     } else {
         AddRoot(g, kept);
     }
+    detail::StructureChanged();
     if (worldPositionStays) {
         child->setPosition(wp);
         child->setRotation(wr);
@@ -213,6 +217,7 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
         auto div = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
         child->localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    child->Changed(true);
     UpdateActiveInHierarchy(g);
 }
 
@@ -701,6 +706,7 @@ void Runtime::DestroyObjectsNow(const std::vector<GameObject*>& roots) {
     std::unordered_set<GameObject*> leavingRoots;
     for (GameObject* r : roots) {
         if (Transform* p = r->transform_->parent_) {
+            if (std::uint32_t w = r->transform_->watchedBelow_) p->AddWatchedBelow(-static_cast<std::int64_t>(w));
             auto& sib = p->children_;
             sib.erase(std::find(sib.begin(), sib.end(), r->transform_));
             r->transform_->parent_ = nullptr;
@@ -727,9 +733,11 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (g->activeInHierarchy_) c->OnComponentDeactivated();
     auto it = std::find_if(g->components_.begin(), g->components_.end(), [&](auto& p) { return p.get() == c; });
     if (it != g->components_.end()) g->components_.erase(it);
+    detail::StructureChanged();
 }
 
 void Runtime::FreeObject(GameObject* g) {
+    detail::StructureChanged();
     std::size_t i = g->storeIndex_;
     std::size_t last = store_.size() - 1;
     if (i != last) {

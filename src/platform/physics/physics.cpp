@@ -114,6 +114,10 @@ Collider::~Collider() {
     if (slot_ >= 0 && Runtime::Exists()) PhysicsWorld::Get().Unregister(this);
 }
 
+void Collider::ShapeChanged() {
+    if (slot_ >= 0 && Runtime::Exists()) PhysicsWorld::Get().ShapeChanged(this);
+}
+
 void Collider::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
@@ -213,12 +217,14 @@ void Rigidbody::OnComponentDeactivated() {
 struct PhysicsWorld::Grid {
     float cell = 1.0f;
     float inv = 1.0f;
-    std::vector<std::uint64_t> keys;
-    std::vector<int> heads;
+    std::vector<std::uint64_t> keys;           // open addressing: cell key -> list
+    std::vector<int> lists;
     std::size_t mask = 0;
-    std::vector<std::pair<int, int>> entries;  // slot, next entry in the same cell
+    std::vector<std::vector<int>> cells;       // the slots filed in each cell
     std::vector<int> big;                      // slots too large for the grid
-    int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};  // occupied cell range
+    std::vector<int> members;                  // every slot filed here
+    std::size_t builtFor = 0;                  // members when the cell size was chosen
+    int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};  // the cells ever filed into since the last build
     bool any = false;
 
     static constexpr std::uint64_t kEmpty = ~0ull;
@@ -237,70 +243,82 @@ struct PhysicsWorld::Grid {
         float c = std::floor(v * inv);
         return static_cast<int>(std::clamp(c, static_cast<float>(-kCellLimit + 1), static_cast<float>(kCellLimit - 1)));
     }
-    void Reset(std::size_t expectedEntries) {
+    void Clear(float cellSize, std::size_t expectedCells) {
+        cell = cellSize;
+        inv = 1.0f / cellSize;
         std::size_t cap = 64;
-        while (cap < expectedEntries * 2) cap <<= 1;
+        while (cap < expectedCells * 2) cap <<= 1;
         keys.assign(cap, kEmpty);
-        heads.assign(cap, -1);
+        lists.assign(cap, -1);
         mask = cap - 1;
-        entries.clear();
+        cells.clear();
         big.clear();
+        members.clear();
         any = false;
     }
-    int Head(std::uint64_t key) const {
+    const std::vector<int>* Find(int x, int y, int z) const {
+        std::uint64_t key = Key(x, y, z);
         for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-            if (keys[i] == key) return heads[i];
-            if (keys[i] == kEmpty) return -1;
+            if (keys[i] == key) return &cells[static_cast<std::size_t>(lists[i])];
+            if (keys[i] == kEmpty) return nullptr;
         }
     }
-    void Insert(int x, int y, int z, int slot) {
+    std::vector<int>& At(int x, int y, int z) {
         std::uint64_t key = Key(x, y, z);
         std::size_t i = Hash(key) & mask;
         while (keys[i] != kEmpty && keys[i] != key) i = (i + 1) & mask;
-        if (keys[i] == kEmpty) keys[i] = key;
-        entries.push_back({slot, heads[i]});
-        heads[i] = static_cast<int>(entries.size() - 1);
-        if (!any) {
-            lo[0] = hi[0] = x;
-            lo[1] = hi[1] = y;
-            lo[2] = hi[2] = z;
-            any = true;
-        } else {
-            lo[0] = std::min(lo[0], x); hi[0] = std::max(hi[0], x);
-            lo[1] = std::min(lo[1], y); hi[1] = std::max(hi[1], y);
-            lo[2] = std::min(lo[2], z); hi[2] = std::max(hi[2], z);
+        if (keys[i] == kEmpty) {
+            // Emptied cells keep their list, so a walker crossing the same ground reuses it.
+            keys[i] = key;
+            lists[i] = static_cast<int>(cells.size());
+            cells.emplace_back();
+            if (cells.size() * 2 > keys.size()) {
+                Grow();
+                return At(x, y, z);
+            }
         }
-        if (entries.size() * 2 > keys.size()) Grow();
+        return cells[static_cast<std::size_t>(lists[i])];
     }
     void Grow() {
         std::vector<std::uint64_t> oldKeys = std::move(keys);
-        std::vector<int> oldHeads = std::move(heads);
+        std::vector<int> oldLists = std::move(lists);
         keys.assign(oldKeys.size() * 2, kEmpty);
-        heads.assign(oldKeys.size() * 2, -1);
+        lists.assign(oldKeys.size() * 2, -1);
         mask = keys.size() - 1;
         for (std::size_t j = 0; j < oldKeys.size(); ++j) {
             if (oldKeys[j] == kEmpty) continue;
             std::size_t i = Hash(oldKeys[j]) & mask;
             while (keys[i] != kEmpty) i = (i + 1) & mask;
             keys[i] = oldKeys[j];
-            heads[i] = oldHeads[j];
+            lists[i] = oldLists[j];
         }
+    }
+    void Cover(const CellRange& r) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = any ? std::min(lo[i], r.lo[i]) : r.lo[i];
+            hi[i] = any ? std::max(hi[i], r.hi[i]) : r.hi[i];
+        }
+        any = true;
     }
     template <class F>
     void VisitCell(int x, int y, int z, F&& f) const {
-        for (int e = Head(Key(x, y, z)); e >= 0; e = entries[static_cast<std::size_t>(e)].second)
-            f(entries[static_cast<std::size_t>(e)].first);
+        if (const std::vector<int>* list = Find(x, y, z))
+            for (int slot : *list) f(slot);
     }
 };
 
 // ---- the world ------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : grid_(new Grid) {}
+PhysicsWorld::PhysicsWorld() { Transform::SetWatcher(this); }
 PhysicsWorld::~PhysicsWorld() {
+    Transform::SetWatcher(nullptr);
     for (auto& s : slots_)
-        if (s.collider) s.collider->slot_ = -1;
+        if (s.collider) {
+            s.collider->slot_ = -1;
+            s.collider->transform()->Unwatch();
+            s.collider->transform()->setWatcherData(-1);
+        }
     for (Rigidbody* b : bodies_) b->slot_ = -1;
-    delete grid_;
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetSubsystem<PhysicsWorld>(); }
@@ -319,6 +337,11 @@ static Rigidbody* FindBody(const Collider* c, const Rigidbody* leaving) {
     return nullptr;
 }
 
+static int LayerSlotOf(const GameObject* g) {
+    int layer = g->layer();
+    return layer >= 0 && layer <= 31 ? layer : 32;
+}
+
 void PhysicsWorld::Register(Collider* c) {
     int slot;
     if (!freeSlots_.empty()) {
@@ -330,12 +353,17 @@ void PhysicsWorld::Register(Collider* c) {
         stamp_.push_back(0);
     }
     Slot& s = slots_[static_cast<std::size_t>(slot)];
+    s = Slot{};
     s.collider = c;
     s.ref = c;
     s.body = FindBody(c, nullptr);
-    s.shape = c->ComputeWorldShape();
-    s.valid = Finite(s.shape.bounds.center) && Finite(s.shape.bounds.extents);
-    s.synced = false;
+    s.layer = LayerSlotOf(c->gameObject());
+    ReadShape(s);
+    s.fresh = true;
+    Transform* t = c->transform();
+    s.nextOnTransform = t->watcherData();
+    t->setWatcherData(slot);
+    t->Watch();
     c->slot_ = slot;
     c->contactCount_ = 0;
     freshSlots_.push_back(slot);
@@ -346,13 +374,25 @@ void PhysicsWorld::Unregister(Collider* c) {
     int slot = c->slot_;
     if (slot < 0) return;
     Slot& s = slots_[static_cast<std::size_t>(slot)];
-    s.collider = nullptr;
-    s.ref = nullptr;
-    s.body = nullptr;
-    s.synced = false;
+    if (s.filed) Unfile(slot);
+    if (s.fresh) freshSlots_.erase(std::remove(freshSlots_.begin(), freshSlots_.end(), slot), freshSlots_.end());
+    Transform* t = c->transform();
+    if (t->watcherData() == slot) {
+        t->setWatcherData(s.nextOnTransform);
+    } else {
+        for (int i = t->watcherData(); i >= 0;) {
+            Slot& o = slots_[static_cast<std::size_t>(i)];
+            if (o.nextOnTransform == slot) {
+                o.nextOnTransform = s.nextOnTransform;
+                break;
+            }
+            i = o.nextOnTransform;
+        }
+    }
+    t->Unwatch();
+    s = Slot{};
     c->slot_ = -1;
     freeSlots_.push_back(slot);
-    freshSlots_.erase(std::remove(freshSlots_.begin(), freshSlots_.end(), slot), freshSlots_.end());
     --colliderCount_;
 
     if (c->contactCount_ == 0) return;
@@ -400,6 +440,143 @@ void PhysicsWorld::RebindBodies(Rigidbody* changed, bool leaving) {
         if (c->slot_ < 0) continue;
         slots_[static_cast<std::size_t>(c->slot_)].body = FindBody(c, leaving ? changed : nullptr);
     }
+}
+
+void PhysicsWorld::ShapeChanged(Collider* c) {
+    Slot& s = slots_[static_cast<std::size_t>(c->slot_)];
+    if (s.dirty) return;
+    s.dirty = true;
+    dirtySlots_.push_back(c->slot_);
+}
+
+void PhysicsWorld::OnTransformChanged(Transform& t, bool reparented) {
+    for (int i = t.watcherData(); i >= 0;) {
+        Slot& s = slots_[static_cast<std::size_t>(i)];
+        if (reparented) s.rebind = true;
+        if (!s.dirty) {
+            s.dirty = true;
+            dirtySlots_.push_back(i);
+        }
+        i = s.nextOnTransform;
+    }
+}
+
+// A layer change is seen by the next query: the collider moves to its new layer's grid with
+// the shape it was last synced with.
+void PhysicsWorld::OnLayerChanged(GameObject& g) {
+    int layer = LayerSlotOf(&g);
+    for (int i = g.transform()->watcherData(); i >= 0;) {
+        Slot& s = slots_[static_cast<std::size_t>(i)];
+        if (s.layer != layer) {
+            bool filed = s.filed;
+            if (filed) Unfile(i);
+            s.layer = layer;
+            if (filed) File(i);
+        }
+        i = s.nextOnTransform;
+    }
+}
+
+void PhysicsWorld::ReadShape(Slot& s) {
+    s.shape = s.collider->ComputeWorldShape();
+    s.valid = Finite(s.shape.bounds.center) && Finite(s.shape.bounds.extents);
+    ++shapesRead_;
+}
+
+PhysicsWorld::Grid& PhysicsWorld::GridOf(int layer) {
+    auto& g = grids_[layer];
+    if (!g) {
+        g = std::make_unique<Grid>();
+        g->Clear(1.0f, 0);
+        gridOrder_.insert(std::upper_bound(gridOrder_.begin(), gridOrder_.end(), layer), layer);
+    }
+    return *g;
+}
+
+PhysicsWorld::CellRange PhysicsWorld::RangeOf(const Grid& g, const Bounds& b) const {
+    CellRange r;
+    Vector3 mn = b.min(), mx = b.max();
+    r.lo[0] = g.CellOf(mn.x), r.lo[1] = g.CellOf(mn.y), r.lo[2] = g.CellOf(mn.z);
+    r.hi[0] = g.CellOf(mx.x), r.hi[1] = g.CellOf(mx.y), r.hi[2] = g.CellOf(mx.z);
+    return r;
+}
+
+void PhysicsWorld::File(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.valid) return;
+    Grid& g = GridOf(s.layer);
+    s.cells = RangeOf(g, s.shape.bounds);
+    const CellRange& r = s.cells;
+    long long cells = static_cast<long long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
+    s.big = cells > kMaxCellsPerCollider;
+    if (s.big) {
+        g.big.push_back(slot);
+    } else {
+        for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int z = r.lo[2]; z <= r.hi[2]; ++z) g.At(x, y, z).push_back(slot);
+        g.Cover(r);
+    }
+    s.member = static_cast<int>(g.members.size());
+    g.members.push_back(slot);
+    s.filed = true;
+}
+
+void PhysicsWorld::Unfile(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    Grid& g = *grids_[s.layer];
+    auto drop = [slot](std::vector<int>& list) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (s.big) {
+        drop(g.big);
+    } else {
+        const CellRange& r = s.cells;
+        for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int z = r.lo[2]; z <= r.hi[2]; ++z) drop(g.At(x, y, z));
+    }
+    auto m = static_cast<std::size_t>(s.member);
+    g.members[m] = g.members.back();
+    slots_[static_cast<std::size_t>(g.members[m])].member = static_cast<int>(m);
+    g.members.pop_back();
+    s.filed = false;
+    s.member = -1;
+}
+
+// After a shape change: the collider moves only if its bounds now cover other cells.
+void PhysicsWorld::Refile(int slot) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.filed) {
+        if (s.valid && RangeOf(*grids_[s.layer], s.shape.bounds) == s.cells) return;
+        Unfile(slot);
+    }
+    ++refiled_;
+    File(slot);
+}
+
+// A new cell size from the members' median size: most of them then span a handful of cells,
+// and a few huge floors do not coarsen the whole grid.
+void PhysicsWorld::Rebuild(Grid& g) {
+    std::vector<int> members = g.members;
+    std::vector<float> sizes;
+    sizes.reserve(members.size());
+    for (int slot : members) sizes.push_back(2.0f * MaxAbs(slots_[static_cast<std::size_t>(slot)].shape.bounds.extents));
+    float cell = 1.0f;
+    if (!sizes.empty()) {
+        auto mid = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), mid, sizes.end());
+        cell = std::clamp(*mid * 1.5f, 0.25f, 1000.0f);
+    }
+    g.Clear(cell, members.size() * 2);
+    for (int slot : members) {
+        slots_[static_cast<std::size_t>(slot)].filed = false;
+        File(slot);
+    }
+    g.builtFor = members.size();
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) {
@@ -461,47 +638,34 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 void PhysicsWorld::Sync() {
-    Grid& g = *grid_;
-    // Cell size follows the typical collider so most of them span a handful of cells; the
-    // median keeps a few huge floors from coarsening the whole grid.
-    std::vector<float> sizes;
-    sizes.reserve(colliderCount_);
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    ++syncCount_;
+    // Index loops: re-reading a shape runs no game code, but the lists are the world's own.
+    for (std::size_t k = 0; k < dirtySlots_.size(); ++k) {
+        auto i = static_cast<std::size_t>(dirtySlots_[k]);
         Slot& s = slots_[i];
-        s.synced = false;
-        if (!s.collider) continue;
-        s.shape = s.collider->ComputeWorldShape();
-        s.valid = Finite(s.shape.bounds.center) && Finite(s.shape.bounds.extents);
-        if (s.valid) sizes.push_back(2.0f * MaxAbs(s.shape.bounds.extents));
-    }
-    float cell = 1.0f;
-    if (!sizes.empty()) {
-        auto mid = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
-        std::nth_element(sizes.begin(), mid, sizes.end());
-        cell = std::clamp(*mid * 1.5f, 0.25f, 1000.0f);
-    }
-    g.cell = cell;
-    g.inv = 1.0f / cell;
-    // Sized for what the last sync inserted, so a level of long walls spanning many cells
-    // does not grow the table again at every sync.
-    g.Reset(std::max(colliderCount_ * 2, g.entries.size()));
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (!s.collider || !s.valid) continue;
-        s.synced = true;
-        Vector3 mn = s.shape.bounds.min(), mx = s.shape.bounds.max();
-        int x0 = g.CellOf(mn.x), y0 = g.CellOf(mn.y), z0 = g.CellOf(mn.z);
-        int x1 = g.CellOf(mx.x), y1 = g.CellOf(mx.y), z1 = g.CellOf(mx.z);
-        long long cells = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
-        if (cells > kMaxCellsPerCollider) {
-            g.big.push_back(static_cast<int>(i));
-            continue;
+        if (!s.collider || !s.dirty) continue;
+        s.dirty = false;
+        if (s.rebind) {
+            s.rebind = false;
+            s.body = FindBody(s.collider, nullptr);
         }
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                for (int z = z0; z <= z1; ++z) g.Insert(x, y, z, static_cast<int>(i));
+        if (s.fresh) continue;  // read and filed below
+        ReadShape(s);
+        Refile(static_cast<int>(i));
+    }
+    dirtySlots_.clear();
+    for (int slot : freshSlots_) {
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        s.fresh = false;
+        ReadShape(s);
+        File(slot);
     }
     freshSlots_.clear();
+    for (int layer : gridOrder_) {
+        Grid& g = *grids_[layer];
+        std::size_t n = g.members.size();
+        if (n > 2 * g.builtFor || (n * 4 < g.builtFor && g.builtFor > 64)) Rebuild(g);
+    }
     syncFrame_ = Time::frameCount();
     everSynced_ = true;
 }
@@ -512,20 +676,20 @@ void PhysicsWorld::EnsureSynced() {
         return;
     }
     // Newcomers are tested where they are now.
-    for (int slot : freshSlots_) {
-        Slot& s = slots_[static_cast<std::size_t>(slot)];
-        s.shape = s.collider->ComputeWorldShape();
-        s.valid = Finite(s.shape.bounds.center) && Finite(s.shape.bounds.extents);
-    }
+    for (int slot : freshSlots_) ReadShape(slots_[static_cast<std::size_t>(slot)]);
 }
 
-template <class F>
-void PhysicsWorld::VisitBoundsCandidates(const Bounds& b, F&& f) {
+void PhysicsWorld::NextStamp() {
     ++stampValue_;
     if (stampValue_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         stampValue_ = 1;
     }
+}
+
+template <class F>
+void PhysicsWorld::VisitBoundsCandidates(const Bounds& b, int layerMask, bool outsideLayers, F&& f) {
+    NextStamp();
     auto visit = [&](int slot) {
         auto i = static_cast<std::size_t>(slot);
         if (stamp_[i] == stampValue_) return;
@@ -534,27 +698,29 @@ void PhysicsWorld::VisitBoundsCandidates(const Bounds& b, F&& f) {
         if (!s.collider || !s.valid) return;
         f(slot);
     };
-    const Grid& g = *grid_;
-    if (g.any) {
-        Vector3 mn = b.min(), mx = b.max();
-        int x0 = std::max(g.CellOf(mn.x), g.lo[0]), y0 = std::max(g.CellOf(mn.y), g.lo[1]), z0 = std::max(g.CellOf(mn.z), g.lo[2]);
-        int x1 = std::min(g.CellOf(mx.x), g.hi[0]), y1 = std::min(g.CellOf(mx.y), g.hi[1]), z1 = std::min(g.CellOf(mx.z), g.hi[2]);
-        if (x0 <= x1 && y0 <= y1 && z0 <= z1) {
-            long long cells = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
-            if (cells > static_cast<long long>(g.entries.size())) {
-                // A query wider than the grid is full: walking the entries is cheaper.
-                for (auto& e : g.entries) visit(e.first);
-            } else {
-                for (int x = x0; x <= x1; ++x)
-                    for (int y = y0; y <= y1; ++y)
-                        for (int z = z0; z <= z1; ++z) g.VisitCell(x, y, z, [&](int slot) {
-                            if (slots_[static_cast<std::size_t>(slot)].synced) visit(slot);
-                        });
+    for (int layer : gridOrder_) {
+        if (layer == kNoLayer ? !outsideLayers : !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
+        const Grid& g = *grids_[layer];
+        if (g.any) {
+            CellRange r = RangeOf(g, b);
+            for (int i = 0; i < 3; ++i) {
+                r.lo[i] = std::max(r.lo[i], g.lo[i]);
+                r.hi[i] = std::min(r.hi[i], g.hi[i]);
+            }
+            if (r.lo[0] <= r.hi[0] && r.lo[1] <= r.hi[1] && r.lo[2] <= r.hi[2]) {
+                long long cells = static_cast<long long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
+                if (cells > static_cast<long long>(g.members.size())) {
+                    // A query wider than the grid's population: walking the members is cheaper.
+                    for (std::size_t k = 0; k < g.members.size(); ++k) visit(g.members[k]);
+                } else {
+                    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+                        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                            for (int z = r.lo[2]; z <= r.hi[2]; ++z) g.VisitCell(x, y, z, visit);
+                }
             }
         }
+        for (int slot : g.big) visit(slot);
     }
-    for (int slot : g.big)
-        if (slots_[static_cast<std::size_t>(slot)].synced) visit(slot);
     for (int slot : freshSlots_) visit(slot);
 }
 
@@ -572,23 +738,27 @@ void PhysicsWorld::FindContacts() {
         Rigidbody* ba = slots_[i].body.get();
         if (!ba) continue;  // only bodies look for partners; static pairs never report
         int ia = static_cast<int>(i);
-        VisitBoundsCandidates(slots_[i].shape.bounds, [&](int ib) {
-            if (ib == ia) return;
+        candidates_.clear();
+        VisitBoundsCandidates(slots_[i].shape.bounds, Physics::kAllLayers, true,
+                              [&](int ib) { candidates_.push_back(ib); });
+        std::sort(candidates_.begin(), candidates_.end());
+        for (int ib : candidates_) {
+            if (ib == ia) continue;
             Slot& A = slots_[i];
             Slot& B = slots_[static_cast<std::size_t>(ib)];
             Rigidbody* bb = B.body.get();
-            if (bb == ba) return;               // parts of one body never touch each other
-            if (bb && ib < ia) return;          // a body pair is handled once, from the lower slot
-            if (!A.shape.bounds.Intersects(B.shape.bounds)) return;
+            if (bb == ba) continue;             // parts of one body never touch each other
+            if (bb && ib < ia) continue;        // a body pair is handled once, from the lower slot
+            if (!A.shape.bounds.Intersects(B.shape.bounds)) continue;
             bool trigger = A.collider->isTrigger() || B.collider->isTrigger();
-            if (!trigger && ba->isKinematic() && !(bb && !bb->isKinematic())) return;
-            if (IsIgnored(A.collider, B.collider)) return;
+            if (!trigger && ba->isKinematic() && !(bb && !bb->isKinematic())) continue;
+            if (IsIgnored(A.collider, B.collider)) continue;
             Hit h = Test(A.shape, B.shape);
-            if (!h.hit) return;
+            if (!h.hit) continue;
             Vector3 rel = ba->velocity() - (bb ? bb->velocity() : Vector3{});
             if (!trigger) Resolve(ia, ib, h);
             found.push_back({PairKey(A.collider, B.collider), ia, ib, trigger, h, rel});
-        });
+        }
     }
 
     struct Event {
@@ -925,13 +1095,9 @@ bool PhysicsWorld::RayShape(const WorldShape& s, Vector3 o, Vector3 d, float max
 }
 
 template <class F>
-void PhysicsWorld::VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, F&& f) {
-    ++stampValue_;
-    if (stampValue_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        stampValue_ = 1;
-    }
-    // f returns the nearest hit so far, which lets the walk stop at the first cell past it.
+void PhysicsWorld::VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, int layerMask, F&& f) {
+    NextStamp();
+    // f returns the nearest hit so far, which lets each walk stop at the first cell past it.
     float best = maxDist;
     auto visit = [&](int slot) {
         auto i = static_cast<std::size_t>(slot);
@@ -941,67 +1107,67 @@ void PhysicsWorld::VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, F&& f
         if (!s.collider || !s.valid) return;
         best = std::min(best, f(slot));
     };
-    for (int slot : grid_->big)
-        if (slots_[static_cast<std::size_t>(slot)].synced) visit(slot);
     for (int slot : freshSlots_) visit(slot);
-
-    const Grid& g = *grid_;
-    if (!g.any) return;
-    // Clip the ray to the occupied cells, then walk cell by cell (3D DDA).
-    float t0 = 0, t1 = maxDist;
-    for (int i = 0; i < 3; ++i) {
-        float lo = g.lo[i] * g.cell, hi = (g.hi[i] + 1) * g.cell;
-        float oi = Axis(o, i), di = Axis(d, i);
-        if (std::fabs(di) < 1e-12f) {
-            if (oi < lo || oi > hi) return;
-            continue;
+    for (int layer : gridOrder_) {
+        // Objects on a layer outside 0..31 are never hit by rays.
+        if (layer == kNoLayer || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
+        const Grid& g = *grids_[layer];
+        for (int slot : g.big) visit(slot);
+        if (!g.any) continue;
+        // Clip the ray to the occupied cells, then walk cell by cell (3D DDA).
+        float t0 = 0, t1 = best;
+        bool misses = false;
+        for (int i = 0; i < 3 && !misses; ++i) {
+            float lo = g.lo[i] * g.cell, hi = (g.hi[i] + 1) * g.cell;
+            float oi = Axis(o, i), di = Axis(d, i);
+            if (std::fabs(di) < 1e-12f) {
+                misses = oi < lo || oi > hi;
+                continue;
+            }
+            float a = (lo - oi) / di, b = (hi - oi) / di;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            misses = t0 > t1;
         }
-        float a = (lo - oi) / di, b = (hi - oi) / di;
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return;
-    }
-    Vector3 p = o + d * t0;
-    int cell[3], step[3];
-    float tMax[3], tDelta[3];
-    for (int i = 0; i < 3; ++i) {
-        cell[i] = std::clamp(g.CellOf(Axis(p, i)), g.lo[i], g.hi[i]);
-        float di = Axis(d, i);
-        if (di > 1e-12f) {
-            step[i] = 1;
-            tMax[i] = ((cell[i] + 1) * g.cell - Axis(o, i)) / di;
-            tDelta[i] = g.cell / di;
-        } else if (di < -1e-12f) {
-            step[i] = -1;
-            tMax[i] = (cell[i] * g.cell - Axis(o, i)) / di;
-            tDelta[i] = -g.cell / di;
-        } else {
-            step[i] = 0;
-            tMax[i] = std::numeric_limits<float>::max();
-            tDelta[i] = std::numeric_limits<float>::max();
+        if (misses) continue;
+        Vector3 p = o + d * t0;
+        int cell[3], step[3];
+        float tMax[3], tDelta[3];
+        for (int i = 0; i < 3; ++i) {
+            cell[i] = std::clamp(g.CellOf(Axis(p, i)), g.lo[i], g.hi[i]);
+            float di = Axis(d, i);
+            if (di > 1e-12f) {
+                step[i] = 1;
+                tMax[i] = ((cell[i] + 1) * g.cell - Axis(o, i)) / di;
+                tDelta[i] = g.cell / di;
+            } else if (di < -1e-12f) {
+                step[i] = -1;
+                tMax[i] = (cell[i] * g.cell - Axis(o, i)) / di;
+                tDelta[i] = -g.cell / di;
+            } else {
+                step[i] = 0;
+                tMax[i] = std::numeric_limits<float>::max();
+                tDelta[i] = std::numeric_limits<float>::max();
+            }
         }
-    }
-    long long guard = 3LL * ((g.hi[0] - g.lo[0]) + (g.hi[1] - g.lo[1]) + (g.hi[2] - g.lo[2]) + 3);
-    float tCell = t0;
-    while (guard-- > 0) {
-        g.VisitCell(cell[0], cell[1], cell[2], [&](int slot) {
-            if (slots_[static_cast<std::size_t>(slot)].synced) visit(slot);
-        });
-        int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
-        tCell = tMax[axis];
-        if (tCell > t1 || tCell > best) return;
-        cell[axis] += step[axis];
-        if (cell[axis] < g.lo[axis] || cell[axis] > g.hi[axis]) return;
-        tMax[axis] += tDelta[axis];
+        long long guard = 3LL * ((g.hi[0] - g.lo[0]) + (g.hi[1] - g.lo[1]) + (g.hi[2] - g.lo[2]) + 3);
+        while (guard-- > 0) {
+            g.VisitCell(cell[0], cell[1], cell[2], visit);
+            int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+            float tCell = tMax[axis];
+            if (tCell > t1 || tCell > best) break;
+            cell[axis] += step[axis];
+            if (cell[axis] < g.lo[axis] || cell[axis] > g.hi[axis]) break;
+            tMax[axis] += tDelta[axis];
+        }
     }
 }
 
 bool PhysicsWorld::Accepts(const Slot& s, int layerMask, bool queryTriggers) const {
     if (!queryTriggers && s.collider->isTrigger()) return false;
-    int layer = s.collider->gameObject()->layer();
-    if (layer < 0 || layer > 31) return false;
-    return (static_cast<unsigned>(layerMask) >> layer) & 1u;
+    if (s.layer == kNoLayer) return false;
+    return (static_cast<unsigned>(layerMask) >> s.layer) & 1u;
 }
 
 RaycastHit PhysicsWorld::MakeHit(int slot, Vector3 o, Vector3 d, float t, Vector3 n) const {
@@ -1025,7 +1191,7 @@ bool PhysicsWorld::NearestHit(Vector3 origin, Vector3 direction, float maxDistan
     int bestSlot = -1;
     float bestT = maxDistance;
     Vector3 bestN;
-    VisitRayCandidates(origin, d, maxDistance, [&](int slot) {
+    VisitRayCandidates(origin, d, maxDistance, layerMask, [&](int slot) {
         const Slot& s = slots_[static_cast<std::size_t>(slot)];
         float t;
         Vector3 n;
@@ -1061,16 +1227,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return out;
     EnsureSynced();
-    VisitRayCandidates(origin, d, maxDistance, [&](int slot) {
+    struct Found {
+        float t;
+        int slot;
+        Vector3 n;
+    };
+    std::vector<Found> found;
+    VisitRayCandidates(origin, d, maxDistance, layerMask, [&](int slot) {
         const Slot& s = slots_[static_cast<std::size_t>(slot)];
         float t;
         Vector3 n;
-        if (Accepts(s, layerMask, queryTriggers) && RayShape(s.shape, origin, d, maxDistance, &t, &n)) {
-            out.push_back(MakeHit(slot, origin, d, t, n));
-        }
+        if (Accepts(s, layerMask, queryTriggers) && RayShape(s.shape, origin, d, maxDistance, &t, &n))
+            found.push_back({t, slot, n});
         return maxDistance;
     });
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return std::tie(a.t, a.slot) < std::tie(b.t, b.slot); });
+    out.reserve(found.size());
+    for (const Found& f : found) out.push_back(MakeHit(f.slot, origin, d, f.t, f.n));
     return out;
 }
 
@@ -1084,7 +1257,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     q.radius = radius;
     q.bounds = {center, {radius, radius, radius}};
     std::vector<int> slots;
-    VisitBoundsCandidates(q.bounds, [&](int slot) {
+    VisitBoundsCandidates(q.bounds, layerMask, false, [&](int slot) {
         const Slot& s = slots_[static_cast<std::size_t>(slot)];
         if (!Accepts(s, layerMask, queryTriggers) || !q.bounds.Intersects(s.shape.bounds)) return;
         if (Test(q, s.shape).hit) slots.push_back(slot);

@@ -16,7 +16,10 @@
 //   at once, while it is still there to be named; receivers being torn down hear nothing.
 // - Queries see the shapes as they were at the last sync: each physics step syncs, and so
 //   does the first query of a frame in which no step ran. Colliders registered since the
-//   last sync are always tested where they are now. SyncTransforms forces a sync.
+//   last sync are always tested where they are now. SyncTransforms forces a sync. A sync
+//   costs what moved since the last one: the world watches its colliders' transforms and
+//   re-files only those that changed (a level that stands still is never walked again).
+// - Layers, trigger flags and enabled flags are seen at once, by the next query.
 // - Boxes are oriented for spheres, capsules and ray casts; a box against a box is tested as
 //   the two world-aligned bounds of the rotated boxes (cheap, and exact when neither turns).
 #pragma once
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -73,7 +77,10 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     Vector3 center() const { return center_; }
-    void setCenter(Vector3 c) { center_ = c; }
+    void setCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
 
     // The rigid body this collider moves with: the nearest one on its object or above.
     Rigidbody* attachedRigidbody() const;
@@ -88,6 +95,8 @@ public:
 
 protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
+    // The size or placement changed: the world re-reads the shape at its next sync.
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -104,7 +113,10 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r < 0 ? 0 : r; }
+    void setRadius(float r) {
+        radius_ = r < 0 ? 0 : r;
+        ShapeChanged();
+    }
 
 private:
     float radius_ = 0.5f;
@@ -114,7 +126,10 @@ class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     Vector3 size() const { return size_; }
-    void setSize(Vector3 s) { size_ = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+    void setSize(Vector3 s) {
+        size_ = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+        ShapeChanged();
+    }
 
 private:
     Vector3 size_{1, 1, 1};
@@ -124,13 +139,22 @@ class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r < 0 ? 0 : r; }
+    void setRadius(float r) {
+        radius_ = r < 0 ? 0 : r;
+        ShapeChanged();
+    }
     // Full height, end caps included; a height below twice the radius makes a sphere.
     float height() const { return height_; }
-    void setHeight(float h) { height_ = h < 0 ? 0 : h; }
+    void setHeight(float h) {
+        height_ = h < 0 ? 0 : h;
+        ShapeChanged();
+    }
     // The local axis the capsule runs along: 0 = X, 1 = Y, 2 = Z.
     int direction() const { return direction_; }
-    void setDirection(int d) { direction_ = (d >= 0 && d <= 2) ? d : 1; }
+    void setDirection(int d) {
+        direction_ = (d >= 0 && d <= 2) ? d : 1;
+        ShapeChanged();
+    }
 
 private:
     float radius_ = 0.5f;
@@ -239,11 +263,19 @@ public:
 
 // The run's physics: the registered colliders and bodies, the broad phase, the contacts.
 //
-// Broad phase: a uniform grid rebuilt at every sync from the colliders' world bounds (cell
-// size follows the colliders' mean size); colliders too large for a few dozen cells go to a
-// short list that every query also tests. Only colliders with a rigid body look for partners,
-// so a mostly static level costs one pass to grid it plus work near the moving bodies.
-class PhysicsWorld final : public RuntimeSubsystem {
+// Broad phase: one uniform grid per layer, kept from sync to sync. A collider stays filed in
+// its cells until its transform (or an ancestor's) reports a change; then only its shape is
+// re-read, and it moves to other cells only when its bounds now cover other cells. A query
+// walks the grids of the layers its mask takes, so a ray that leaves a layer out never meets
+// that layer's colliders. A grid picks its cell size from its colliders' median size, again
+// whenever its population has doubled or shrunk to a quarter; colliders too large for a few
+// dozen cells go to a short list that every query of that grid also tests. Only colliders
+// with a rigid body look for partners, so a mostly static level costs work near the moving
+// bodies and nothing for the rest.
+//
+// Orders that reach the game never depend on the grid: contacts are found body by body in
+// slot order and their candidates in slot order, ties along a ray go to the lower slot.
+class PhysicsWorld final : public RuntimeSubsystem, public TransformWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -269,21 +301,42 @@ public:
     std::size_t bodyCount() const { return bodyCount_; }
     std::size_t contactCount() const { return contacts_.size(); }
     std::uint64_t stepCount() const { return stepCount_; }
+    std::uint64_t syncCount() const { return syncCount_; }
+    // Shapes re-read and colliders moved to other cells by syncs so far.
+    std::uint64_t shapesRead() const { return shapesRead_; }
+    std::uint64_t refiled() const { return refiled_; }
 
     // Registration, driven by the components' activation.
     void Register(Collider* c);
     void Unregister(Collider* c);
     void Register(Rigidbody* b);
     void Unregister(Rigidbody* b);
+    void ShapeChanged(Collider* c);
+
+    void OnTransformChanged(Transform& t, bool reparented) override;
+    void OnLayerChanged(GameObject& g) override;
 
 private:
+    static constexpr int kNoLayer = 32;  // the grid of objects on a layer outside 0..31
+    struct CellRange {
+        int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
+        bool operator==(const CellRange&) const = default;
+    };
     struct Slot {
         Collider* collider = nullptr;
         Ref<Collider> ref;
-        Ref<Rigidbody> body;     // cached attachedRigidbody, refreshed when bodies change
+        Ref<Rigidbody> body;     // cached attachedRigidbody, refreshed when bodies or parents change
         WorldShape shape;
-        bool synced = false;     // in the current grid (false: registered since the last sync)
+        int layer = 0;           // the object's layer as last told (kNoLayer outside 0..31)
+        int nextOnTransform = -1;  // another collider on the same transform
+        int member = -1;         // place in its grid's member list while filed
+        CellRange cells;         // where it is filed
+        bool filed = false;      // in its layer's grid
+        bool big = false;        // filed in the grid's list of large colliders
+        bool fresh = false;      // registered since the last sync: tested where it is now
         bool valid = false;      // the shape is finite (a broken transform touches nothing)
+        bool dirty = false;      // its transform changed since the last sync
+        bool rebind = false;     // ... under new parents: the body it moves with may differ
     };
     struct Contact {
         Ref<Collider> a, b;
@@ -307,8 +360,16 @@ private:
     static Hit Test(const WorldShape& a, const WorldShape& b);
     static bool RayShape(const WorldShape& s, Vector3 o, Vector3 d, float maxDist, float* t, Vector3* n);
     void EnsureSynced();
-    template <class F> void VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, F&& f);
-    template <class F> void VisitBoundsCandidates(const Bounds& b, F&& f);
+    Grid& GridOf(int layer);
+    CellRange RangeOf(const Grid& g, const Bounds& b) const;
+    void File(int slot);
+    void Unfile(int slot);
+    void Refile(int slot);
+    void Rebuild(Grid& g);
+    void ReadShape(Slot& s);
+    void NextStamp();
+    template <class F> void VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, int layerMask, F&& f);
+    template <class F> void VisitBoundsCandidates(const Bounds& b, int layerMask, bool outsideLayers, F&& f);
     bool Accepts(const Slot& s, int layerMask, bool queryTriggers) const;
     template <class Accept>
     bool NearestHit(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
@@ -320,6 +381,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
     std::vector<int> freshSlots_;   // registered since the last sync
+    std::vector<int> dirtySlots_;   // transforms changed since the last sync
     std::size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::size_t bodyCount_ = 0;
@@ -327,10 +389,15 @@ private:
     std::unordered_map<std::uint64_t, Contact> contacts_;
     std::unordered_map<std::uint64_t, std::pair<Ref<Collider>, Ref<Collider>>> ignored_;
     std::uint64_t stepCount_ = 0;
+    std::uint64_t syncCount_ = 0;
+    std::uint64_t shapesRead_ = 0;
+    std::uint64_t refiled_ = 0;
     int syncFrame_ = -1;
     bool everSynced_ = false;
 
-    Grid* grid_;
+    std::unique_ptr<Grid> grids_[kNoLayer + 1];
+    std::vector<int> gridOrder_;    // layers that have a grid, ascending
+    std::vector<int> candidates_;   // scratch for the contact search
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
 };
