@@ -1,6 +1,6 @@
 // One content file kind (SQUAD_CONTENT_KIND, set by the build) read from fuzzed text. A wrong
-// file must come back as a ContentError naming the problem; anything else escaping the
-// reader (another exception, a sanitizer report, a hang) is a fault.
+// file must come back as a refusal naming the problem; anything escaping the reader (an
+// exception, a sanitizer report, a hang) is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,16 +9,25 @@
 #include <string_view>
 
 #include "platform/core/log.h"
-#include "platform/core/scene.h"
-#include "scenes/content/mission_content.h"
-#include "scenes/gameplay_additions.h"
-#include "scenes/main_menu_scene.h"
-#include "scenes/panels/menu_content.h"
-#include "scenes/splash_scene.h"
+#include "scenes/content/clips_content.h"
+#include "scenes/content/infinite_content.h"
+#include "scenes/content/level_objects_content.h"
+#include "scenes/content/main_menu_content.h"
+#include "scenes/content/menu_content.h"
+#include "scenes/content/missions_content.h"
 
 namespace {
 
-using Reader = void (*)(std::string_view text, const std::string& file);
+// Reads one document through the kind's non-throwing entry point; the refusal's text, or
+// empty when the document was taken.
+using Reader = std::string (*)(const std::string& file, std::string_view text);
+
+template <auto Read>
+std::string Refusal(const std::string& file, std::string_view text) {
+    auto result = Read(file, text);
+    if (!result.ok() && result.error.empty()) std::abort();  // a refusal must say why
+    return result.error;
+}
 
 struct Kind {
     std::string_view name;
@@ -26,13 +35,13 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"missions", [](std::string_view t, const std::string& f) { (void)ParseMissionsContent(t, f); }},
-    {"environments", [](std::string_view t, const std::string& f) { (void)ParseEnvironmentsContent(t, f); }},
-    {"shop", [](std::string_view t, const std::string& f) { (void)ParseShopContent(t, f); }},
-    {"level_objects", [](std::string_view t, const std::string& f) { (void)ParseLevelObjectsContent(t, f); }},
-    {"infinite", [](std::string_view t, const std::string& f) { (void)ParseInfiniteContent(t, f); }},
-    {"main_menu", [](std::string_view t, const std::string& f) { (void)ParseMainMenuContent(t, f); }},
-    {"clips", [](std::string_view t, const std::string& f) { (void)ParseClipsContent(t, f); }},
+    {"missions", Refusal<ReadMissionsContent>},
+    {"environments", Refusal<ReadEnvironmentsContent>},
+    {"shop", Refusal<ReadShopContent>},
+    {"level_objects", Refusal<ReadLevelObjectsContent>},
+    {"infinite", Refusal<ReadInfiniteContent>},
+    {"main_menu", Refusal<ReadMainMenuContent>},
+    {"clips", Refusal<ReadClipsContent>},
 };
 
 Reader FindReader() {
@@ -54,11 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    try {
-        kRead(text, kFile);
-    } catch (const engine::ContentError& e) {
-        if (e.message.empty()) std::abort();  // a refusal must say why
-    }
+    (void)kRead(kFile, text);
     engine::Log::ClearCapture();
     return 0;
 }

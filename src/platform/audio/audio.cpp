@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {
@@ -59,49 +60,72 @@ const char* ToString(AudioEvent::Kind kind) {
     return "?";
 }
 
+void NullAudioBackend::Record(AudioEvent e) {
+    e.seq = ++eventCount_;
+    e.frame = Time::frameCount();
+    e.time = Time::unscaledTime();
+    events_.push_back(std::move(e));
+    while (events_.size() > historyLimit_) events_.pop_front();
+}
+
+void NullAudioBackend::SetHistoryLimit(std::size_t limit) {
+    historyLimit_ = std::max<std::size_t>(limit, 1);
+    while (events_.size() > historyLimit_) events_.pop_front();
+}
+
+std::vector<AudioEvent> NullAudioBackend::Recent(std::size_t count) const {
+    count = std::min(count, events_.size());
+    return {events_.end() - static_cast<std::ptrdiff_t>(count), events_.end()};
+}
+
 void NullAudioBackend::Play(const AudioVoice& voice) {
-    AudioEvent e{AudioEvent::Kind::Play};
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::Play;
     e.voiceId = voice.id;
     e.objectName = voice.objectName;
     e.clipName = voice.clip ? voice.clip->name : std::string();
     e.volume = voice.volume;
     e.oneShot = voice.oneShot;
-    events_.push_back(std::move(e));
+    ++plays_[e.clipName];
+    Record(std::move(e));
     sounding_[voice.id] = voice;
 }
 
 void NullAudioBackend::Stop(std::uint64_t voiceId) {
-    AudioEvent e{AudioEvent::Kind::Stop};
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::Stop;
     e.voiceId = voiceId;
-    events_.push_back(std::move(e));
+    Record(std::move(e));
     sounding_.erase(voiceId);
 }
 
 void NullAudioBackend::Pause(std::uint64_t voiceId, bool paused) {
-    AudioEvent e{paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume};
+    AudioEvent e;
+    e.kind = paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume;
     e.voiceId = voiceId;
-    events_.push_back(std::move(e));
+    Record(std::move(e));
 }
 
 void NullAudioBackend::SetVolume(std::uint64_t voiceId, float volume) {
-    AudioEvent e{AudioEvent::Kind::Volume};
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::Volume;
     e.voiceId = voiceId;
     e.volume = volume;
-    events_.push_back(std::move(e));
+    Record(std::move(e));
     if (auto it = sounding_.find(voiceId); it != sounding_.end()) it->second.volume = volume;
 }
 
 void NullAudioBackend::SetListener(float volume, bool paused) {
-    AudioEvent e{AudioEvent::Kind::Listener};
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::Listener;
     e.volume = volume;
     e.paused = paused;
-    events_.push_back(std::move(e));
+    Record(std::move(e));
 }
 
 std::size_t NullAudioBackend::PlayCount(std::string_view clipName) const {
-    return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
-        return e.kind == AudioEvent::Kind::Play && e.clipName == clipName;
-    }));
+    auto it = plays_.find(std::string(clipName));
+    return it == plays_.end() ? 0 : it->second;
 }
 
 // ---- system ----

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,7 +74,10 @@ public:
 // What the null back end saw, in order.
 struct AudioEvent {
     enum class Kind { Play, Stop, Pause, Resume, Volume, Listener };
-    Kind kind;
+    Kind kind = Kind::Play;
+    std::uint64_t seq = 0;    // 1 for the first event of the back end, counting on
+    int frame = 0;            // Time::frameCount when it happened
+    float time = 0.0f;        // Time::unscaledTime (the audio clock runs on real time)
     std::uint64_t voiceId = 0;
     std::string objectName;  // Play only
     std::string clipName;    // Play only
@@ -83,22 +87,40 @@ struct AudioEvent {
 };
 const char* ToString(AudioEvent::Kind kind);
 
+// Records what it hears. A run can last thousands of missions, so it keeps only the newest
+// `historyLimit()` events (a ring); what grows with the run is counted, never stored: plays
+// per clip name and the total number of events.
 class NullAudioBackend final : public AudioBackend {
 public:
+    static constexpr std::size_t kDefaultHistoryLimit = 4096;
+
     void Play(const AudioVoice& voice) override;
     void Stop(std::uint64_t voiceId) override;
     void Pause(std::uint64_t voiceId, bool paused) override;
     void SetVolume(std::uint64_t voiceId, float volume) override;
     void SetListener(float volume, bool paused) override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
+    // The kept events, oldest first.
+    const std::deque<AudioEvent>& events() const { return events_; }
+    // The newest `count` kept events, oldest first (what a `drive` read-out shows).
+    std::vector<AudioEvent> Recent(std::size_t count) const;
     void ClearEvents() { events_.clear(); }
+    std::size_t historyLimit() const { return historyLimit_; }
+    void SetHistoryLimit(std::size_t limit);  // at least 1; the oldest beyond it are dropped
+    // Every event heard, kept or not.
+    std::uint64_t eventCount() const { return eventCount_; }
     // Voices started and not yet stopped, by id.
     const std::unordered_map<std::uint64_t, AudioVoice>& sounding() const { return sounding_; }
+    // Plays of `clipName` since the back end was made (ClearEvents leaves it).
     std::size_t PlayCount(std::string_view clipName) const;
 
 private:
-    std::vector<AudioEvent> events_;
+    void Record(AudioEvent e);
+
+    std::deque<AudioEvent> events_;
+    std::size_t historyLimit_ = kDefaultHistoryLimit;
+    std::uint64_t eventCount_ = 0;
+    std::unordered_map<std::string, std::size_t> plays_;
     std::unordered_map<std::uint64_t, AudioVoice> sounding_;
 };
 

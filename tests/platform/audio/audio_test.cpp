@@ -125,3 +125,40 @@ TEST_F(AudioFixture, RefusalsAndActivation) {
     EXPECT_EQ(AudioClips::Register("bad", -1), nullptr);
     EXPECT_EQ(AudioClips::Register("nan", NAN), nullptr);
 }
+
+// A run of thousands of missions must not keep every event: the back end keeps the newest
+// events up to its limit, each with when it happened, while plays per clip and the number of
+// events stay exact.
+TEST_F(AudioFixture, HistoryKeepsTheNewestEventsAndExactCounts) {
+    auto shot = AudioClips::Register("pickup_health", 0.05);
+    auto* s = MakeSource("SFX");
+    NullAudioBackend& b = events();
+    b.SetHistoryLimit(10);
+    rt.StepFrames(3);
+    for (int i = 0; i < 40; ++i) {
+        s->PlayOneShot(shot, 0.5f);
+        rt.StepFrames(6);  // 0.1 s: the one-shot has ended (play, then stop)
+    }
+    EXPECT_EQ(b.events().size(), 10u);
+    EXPECT_EQ(b.eventCount(), 80u);
+    EXPECT_EQ(b.PlayCount("pickup_health"), 40u);
+    EXPECT_EQ(b.events().front().seq, 71u);
+    EXPECT_EQ(b.events().back().seq, 80u);
+
+    std::vector<AudioEvent> recent = b.Recent(2);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].kind, AudioEvent::Kind::Play);
+    EXPECT_EQ(recent[0].clipName, "pickup_health");
+    EXPECT_FLOAT_EQ(recent[0].volume, 0.5f);
+    EXPECT_EQ(recent[0].frame, 3 + 39 * 6);
+    EXPECT_NEAR(recent[0].time, (3 + 39 * 6) / 60.0, 1e-3);
+    EXPECT_EQ(recent[1].kind, AudioEvent::Kind::Stop);
+    EXPECT_EQ(recent[1].voiceId, recent[0].voiceId);
+    EXPECT_GT(recent[1].frame, recent[0].frame);
+    EXPECT_EQ(b.Recent(100).size(), 10u);
+
+    b.SetHistoryLimit(3);  // a lower limit drops the oldest at once
+    EXPECT_EQ(b.events().size(), 3u);
+    EXPECT_EQ(b.events().front().seq, 78u);
+    EXPECT_TRUE(b.sounding().empty());
+}
