@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay.h"
+#include "app/config_server.h"
 #include "app/drive.h"
 #include "platform/settings/settings.h"
 
@@ -61,6 +62,7 @@ int RunCli(int argc, char** argv) {
         ->check(CLI::IsMember({"memory", "disk"}));
     autoplay->add_flag("--json", autoplayJson, "print the summary as one JSON object");
     auto* play = app.add_subcommand("play", "the desktop game in a window");
+    ConfigServerCommand configServer(app);
 
     try {
         app.parse(argc, argv);
@@ -113,6 +115,7 @@ int RunCli(int argc, char** argv) {
         std::cout.flush();
         return summary.ok() ? 0 : 1;
     }
+    if (configServer.chosen()) return configServer.Run();
     if (*play) return LaterSubcommand("play", "the desktop window");
     return kRefused;
 }

@@ -131,10 +131,9 @@ void InterstitialAd::LoadAd(AdRequest) {
 void InterstitialAd::Show() {
     AdKit::Record(kNet, "call Interstitial Show");
     if (!loaded_) return;
-    auto weak = std::weak_ptr<InterstitialAd>(shared_from_this());
-    bool up = AdKit::Show({kNet, adnet::AdKind::Interstitial, unitId_, {}, [weak](bool) {
-                               if (auto ad = weak.lock()) ad->OnAdClosed.Invoke();
-                           }});
+    // The advert on show keeps its object alive, as the SDK does, even if the game lets go of it.
+    auto self = shared_from_this();
+    bool up = AdKit::Show({kNet, adnet::AdKind::Interstitial, unitId_, {}, [self](bool) { self->OnAdClosed.Invoke(); }});
     if (!up) return;
     loaded_ = false;
     OnAdOpening.Invoke();
@@ -169,17 +168,14 @@ void RewardedAd::Show() {
         OnAdFailedToShow.Invoke(used_ ? "The ad has already been shown" : "The ad is not ready");
         return;
     }
-    auto weak = std::weak_ptr<RewardedAd>(shared_from_this());
+    // The game replaces its rewarded object a second after the show; the one on screen lives on.
+    auto self = shared_from_this();
     bool up = AdKit::Show({kNet, adnet::AdKind::Rewarded, unitId_,
-                           [weak] {
-                               if (auto ad = weak.lock()) {
-                                   AdKit::Record(kNet, "event Rewarded OnUserEarnedReward");
-                                   ad->OnUserEarnedReward.Invoke(kRewardAmount, kRewardType);
-                               }
+                           [self] {
+                               AdKit::Record(kNet, "event Rewarded OnUserEarnedReward");
+                               self->OnUserEarnedReward.Invoke(kRewardAmount, kRewardType);
                            },
-                           [weak](bool) {
-                               if (auto ad = weak.lock()) ad->OnAdClosed.Invoke();
-                           }});
+                           [self](bool) { self->OnAdClosed.Invoke(); }});
     if (!up) {
         OnAdFailedToShow.Invoke("Another ad is showing");
         return;
