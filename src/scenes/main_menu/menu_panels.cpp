@@ -6,6 +6,7 @@
 #include "frontend/game_play_weapon_selection.h"
 #include "frontend/item_rotation_script.h"
 #include "frontend/item_selection_manager.h"
+#include "frontend/loading.h"
 #include "frontend/new_level_selection.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/widgets.h"
@@ -253,4 +254,15 @@ GamePlayWeaponSelection* BuildWeaponSelectionPanel(Transform* parent, std::funct
         weapons->weaponsBtns.emplace_back(b);
     }
     return weapons;
+}
+
+Loading* BuildLoading(GameObject* screen, const MainMenuContent& content) {
+    WakeScope scope;
+    auto* loading = screen->AddComponent<Loading>();
+    loading->loadingImageComponent =
+        widgets.Widget("LoadingBackground", screen->transform(), {0, 0}, {800, 480})->AddComponent<Image>();
+    loading->TextforTips = widgets.AddText("TipsText", screen->transform(), {0, -200}, "", {700, 40});
+    for (const std::string& bg : content.loadingBackgrounds) loading->loadingBackGrounds.emplace_back(bg);
+    loading->AllTips = content.tips;
+    return loading;
 }

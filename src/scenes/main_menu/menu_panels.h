@@ -13,12 +13,14 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "scenes/content/main_menu_content.h"
 
 class NewLevelSelection;
 class ItemSelectionManager;
 class cashPlusButton;
 class cashBundlesManager;
 class GamePlayWeaponSelection;
+class Loading;
 
 // "LevelSelectionPanel" carrying NewLevelSelection. Environment buttons "Environment_1" to
 // "Environment_6" (each with its highlight child "Selected"), level buttons "Level_1" to
@@ -60,3 +62,7 @@ cashBundlesManager* BuildCashBundlesManager(const std::string& balanceKey = "Pla
 // Only "Weapon_1" starts unlocked; the rest open for owned weapons when the panel shows.
 GamePlayWeaponSelection* BuildWeaponSelectionPanel(engine::Transform* parent,
                                                    std::function<void(int)> switchWeapon);
+
+// A loading screen's Loading on `screen`, with its "LoadingBackground" picture and the text
+// "TipsText", over the content's backgrounds and tips. The splash and the menu show one.
+Loading* BuildLoading(engine::GameObject* screen, const MainMenuContent& content);

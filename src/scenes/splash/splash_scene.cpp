@@ -3,7 +3,6 @@
 
 #include "ads/tark_ads_manager.h"
 #include "frontend/generic_popup.h"
-#include "frontend/loading.h"
 #include "frontend/splash_screen.h"
 #include "platform/audio/audio.h"
 #include "platform/settings/settings.h"
@@ -82,12 +81,7 @@ void BuildSplashScene() {
     splash->_SplashImg = widgets.AddImage("_SplashImg", canvas->transform(), {0, 0}, "Splash", {800, 480});
 
     GameObject* loadingScreen = widgets.Widget("_LoadingScreen", canvas->transform(), {0, 0}, {800, 480});
-    auto* loading = loadingScreen->AddComponent<Loading>();
-    loading->loadingImageComponent = widgets.Widget("LoadingBackground", loadingScreen->transform(), {0, 0}, {800, 480})
-                                         ->AddComponent<Image>();
-    loading->TextforTips = widgets.AddText("TipsText", loadingScreen->transform(), {0, -200}, {}, {700, 40});
-    for (const std::string& bg : content.loadingBackgrounds) loading->loadingBackGrounds.emplace_back(bg);
-    loading->AllTips = content.tips;
+    BuildLoading(loadingScreen, content);
     splash->_LoadingScreen = loadingScreen;
     loadingScreen->SetActive(false);
 
