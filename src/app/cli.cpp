@@ -3,7 +3,10 @@
 // settings module exactly like --set and a settings file, and say the same things.
 #include "app/cli.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -56,7 +59,14 @@ int RunCli(int argc, char** argv) {
     autoplay->add_option("--missions", autoplayOptions.missions, "stop after this many missions")
         ->check(CLI::Range(1, 1000000));
     autoplay->add_option("--minutes", autoplayOptions.minutes, "stop after this many minutes of game time")
-        ->check(CLI::Range(0.001, 1.0e6));
+        ->check(CLI::Range(0.001, 1.0e6))
+        // A range check lets NaN through (every comparison with it is false).
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return std::isnan(std::strtod(text.c_str(), nullptr)) ? "not a number: " + engine::Quoted(text)
+                                                                      : std::string();
+            },
+            "", "NUMBER"));
     autoplay->add_option("--seed", autoplaySeed, "seed of the engine-wide random source (setting seed)");
     autoplay->add_option("--store", autoplayStore, "preference store: memory (default) or disk (the data folder)")
         ->check(CLI::IsMember({"memory", "disk"}));
@@ -75,7 +85,7 @@ int RunCli(int argc, char** argv) {
         return kRefused;
     }
 
-    SettingsSource source;
+    engine::SettingsSource source;
     if (!settingsFile.empty()) source.file = settingsFile;
     source.overrides = sets;
     // The dedicated flags come after --set: the more specific spelling wins.
@@ -96,13 +106,17 @@ int RunCli(int argc, char** argv) {
         DriveOptions options;
         options.source = source;
         options.settings = *loaded.settings;
-        if (script.empty()) return RunDrive(std::cin, std::cout, options);
-        std::ifstream in(script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "squad drive: cannot read the script file \"%s\"\n", script.c_str());
+        if (script.empty()) return RunDrive(std::cin, std::cout, options, &std::cerr);
+        std::error_code ec;
+        std::ifstream in;
+        // A folder opens, then reads as empty: say so rather than run nothing and succeed.
+        if (!std::filesystem::is_directory(script, ec)) in.open(script, std::ios::binary);
+        if (!in.is_open()) {
+            std::fprintf(stderr, "squad drive: cannot read the script file %s%s\n", engine::Quoted(script).c_str(),
+                         std::filesystem::is_directory(script, ec) ? ": it is a folder" : "");
             return kRefused;
         }
-        return RunDrive(in, std::cout, options);
+        return RunDrive(in, std::cout, options, &std::cerr);
     }
     if (*autoplay) {
         // Without a limit the bot plays a short session rather than for ever.

@@ -10,13 +10,6 @@
 
 namespace squad {
 
-// Where the run's settings come from, kept so that a `drive` boot can add overrides of
-// its own on top and reload through the same checks.
-struct SettingsSource {
-    std::optional<std::filesystem::path> file;
-    std::vector<std::string> overrides;  // "key=value", applied in order after the file
-};
-
 // Exit codes: 0 success, 2 refused command line or settings.
 int RunCli(int argc, char** argv);
 

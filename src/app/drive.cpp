@@ -4,6 +4,7 @@
 #include "app/drive_mission_commands.h"
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <istream>
 #include <ostream>
@@ -21,7 +22,12 @@ namespace {
 
 constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A bound as people read it: 100000, 0.5, 1e+07.
+std::string Readable(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
 
 // The word form: `cmd key=value ...`. A value that reads as JSON (a number, true, false,
 // null, a quoted string, an object) is that value; anything else is a plain string, so
@@ -86,7 +92,7 @@ std::optional<std::int64_t> DriveArgs::Int(std::string_view key, std::int64_t mi
     return v;
 }
 
-std::optional<double> DriveArgs::Number(std::string_view key) {
+std::optional<double> DriveArgs::Number(std::string_view key, double min, double max) {
     std::string err;
     auto v = engine::JsonGetNumber(object_, key, &err);
     if (!v) {
@@ -97,6 +103,10 @@ std::optional<double> DriveArgs::Number(std::string_view key) {
         Problem("key " + Quoted(key) + ": expected a finite number");
         return std::nullopt;
     }
+    if (*v < min || *v > max) {
+        Problem("key " + Quoted(key) + ": " + Readable(*v) + " is outside " + Readable(min) + ".." + Readable(max));
+        return std::nullopt;
+    }
     return v;
 }
 
@@ -105,6 +115,11 @@ std::optional<bool> DriveArgs::Bool(std::string_view key) {
     auto v = engine::JsonGetBool(object_, key, &err);
     if (!v) Problem(err);
     return v;
+}
+
+std::optional<bool> DriveArgs::Bool(std::string_view key, bool otherwise) {
+    if (!Has(key)) return otherwise;
+    return Bool(key);
 }
 
 const Json* DriveArgs::Object(std::string_view key) {
@@ -202,6 +217,11 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
 
     if (line.size() > kMaxLineBytes)
         return DriveAnswer::Fail("line too long: over " + std::to_string(kMaxLineBytes) + " bytes").ToJson();
+    // Both forms are text: a NUL would cut a word short and a broken UTF-8 sequence cannot
+    // be answered back, so neither reaches a handler.
+    if (auto nul = line.find('\0'); nul != std::string_view::npos)
+        return DriveAnswer::Fail("a NUL byte at column " + std::to_string(nul + 1) + "; a command is text").ToJson();
+    if (!engine::IsUtf8(line)) return DriveAnswer::Fail("the line is not valid UTF-8").ToJson();
 
     Json object;
     if (line.front() == '{' || line.front() == '[') {
@@ -244,17 +264,67 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
     return answer.ToJson();
 }
 
-int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options) {
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line, without keeping more than `max` bytes of it: an endless line (a huge file,
+// /dev/zero) is refused as it is read, not after it has filled the memory.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t max) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return LineRead::End;
+    using Traits = std::char_traits<char>;
+    for (;;) {
+        Traits::int_type c;
+        try {
+            c = buf->sbumpc();
+        } catch (...) {
+            in.setstate(std::ios::badbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
+        if (line.size() >= max) return LineRead::TooLong;
+        line.push_back(Traits::to_char_type(c));
+    }
+}
+
+}  // namespace
+
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors) {
     DriveSession session(options, DefaultDriveRegistry());
     std::string line;
-    while (!session.finished() && std::getline(in, line)) {
+    int status = 0;
+    std::size_t number = 0;
+    while (!session.finished()) {
+        LineRead read = ReadLine(in, line, kMaxLineBytes + 1);
+        if (read == LineRead::End) break;
+        ++number;
+        if (read == LineRead::TooLong) {
+            // Where the line ends is unknown (it may never end), so the session ends here.
+            std::string error = "line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineBytes) +
+                                " bytes; the session ends";
+            out << AnswerLine(DriveAnswer::Fail(error).ToJson()) << '\n';
+            out.flush();
+            if (errors) *errors << "squad drive: " << error << '\n';
+            status = 1;
+            break;
+        }
         if (auto answer = session.Handle(line)) {
             out << AnswerLine(*answer) << '\n';
             out.flush();
         }
     }
+    if (status == 0 && in.bad()) {
+        if (errors) *errors << "squad drive: the commands could not be read (line " << number + 1 << ")\n";
+        status = 1;
+    }
     session.EndRun();
-    return 0;
+    return status;
 }
 
 }  // namespace squad

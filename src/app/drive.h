@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cli.h"
 #include "platform/core/runtime.h"
 #include "platform/json/json.h"
 #include "platform/settings/settings.h"
@@ -28,10 +27,23 @@
 namespace squad {
 
 struct DriveOptions {
-    SettingsSource source;      // reloaded, with a boot's own overrides, at every boot
+    engine::SettingsSource source;  // reloaded, with a boot's own overrides, at every boot
     engine::Settings settings;  // as loaded from `source`
     std::vector<engine::SceneEntry> buildList;  // empty: the game's build list
 };
+
+struct DriveAnswer {
+    bool ok = true;
+    std::string error;
+    engine::Json fields = engine::Json::object();
+
+    static DriveAnswer Ok(engine::Json fields = engine::Json::object());
+    static DriveAnswer Fail(std::string error);
+    engine::Json ToJson() const;
+};
+
+// Outside texts in messages, escaped for a terminal (see engine::Quoted).
+using engine::Quoted;
 
 // The fields of one command, read with the checks every command shares. A read that
 // fails records the first problem; the handler then answers args.Fail().
@@ -44,9 +56,12 @@ public:
     bool Has(std::string_view key) const { return object_.contains(key); }
 
     std::optional<std::string> String(std::string_view key);
+    // Numbers are range-checked where they are read: outside min..max (or not finite) is a problem.
     std::optional<std::int64_t> Int(std::string_view key, std::int64_t min, std::int64_t max);
-    std::optional<double> Number(std::string_view key);  // finite only
+    std::optional<double> Number(std::string_view key, double min, double max);
     std::optional<bool> Bool(std::string_view key);
+    // An optional field: `otherwise` when it is absent.
+    std::optional<bool> Bool(std::string_view key, bool otherwise);
     const engine::Json* Object(std::string_view key);
 
     // Records a problem of the handler's own (unknown object, wrong component...).
@@ -54,21 +69,13 @@ public:
         if (error_.empty()) error_ = std::move(text);
     }
     const std::string& error() const { return error_; }
+    // The answer to a command that met a problem: the first one recorded.
+    DriveAnswer Fail() const { return DriveAnswer::Fail(error_.empty() ? "failed" : error_); }
 
 private:
     std::string cmd_;
     const engine::Json& object_;
     std::string error_;
-};
-
-struct DriveAnswer {
-    bool ok = true;
-    std::string error;
-    engine::Json fields = engine::Json::object();
-
-    static DriveAnswer Ok(engine::Json fields = engine::Json::object());
-    static DriveAnswer Fail(std::string error);
-    engine::Json ToJson() const;
 };
 
 class DriveSession;
@@ -140,7 +147,9 @@ DriveAnswer SettleDriveAnswer(DriveSession& session, engine::Json fields);
 engine::Json DriveFloat(float value);
 
 // Reads commands until `quit` or the end of `in`, writing one answer line per command.
-int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options);
+// Returns 0, or 1 when the input could not be read or a line was over the limit (the session
+// then ends: the rest of such a line cannot be told from the next command); `errors` hears why.
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors = nullptr);
 
 // Text of a JSON value as an answer line: invalid UTF-8 from game texts is replaced, never thrown.
 std::string AnswerLine(const engine::Json& answer);

@@ -5,9 +5,11 @@
 // ui::Find with inactive objects included, and presses go through ui::Press: a press on a
 // hidden or covered button is answered "not delivered" with the reason, as it would be
 // for a person, rather than "no such object".
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "app/drive.h"
@@ -30,13 +32,13 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr std::int64_t kMaxFramesPerAdvance = 10'000'000;
-constexpr double kMaxSecondsPerAdvance = 7 * 24 * 3600.0;
+// One advance answers within seconds even in a crowded mission (about 0.5 ms a frame with
+// 1,000 enemies): ten minutes of game time. A longer wait is several advances.
+constexpr std::int64_t kMaxFramesPerAdvance = 36'000;
+constexpr double kMaxSecondsPerAdvance = 600.0;
 constexpr double kSecondsPerDay = 24 * 3600.0;
 constexpr double kLatestClockSeconds = 253402300799.0;  // 9999-12-31 23:59:59 UTC
 constexpr double kMaxClockDays = 3650;                  // per daily_clock move, either way
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
@@ -202,7 +204,7 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
             if (list[i].name == scene.get<std::string>()) index = static_cast<int>(i);
     } else if (scene.is_number_integer()) {
         auto v = args.Int("scene", 0, static_cast<std::int64_t>(list.size()) - 1);
-        if (!v) return DriveAnswer::Fail({});
+        if (!v) return args.Fail();
         index = static_cast<int>(*v);
     } else {
         return DriveAnswer::Fail(std::string("key \"scene\": expected a name or a build index, found ") +
@@ -218,8 +220,14 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
     std::vector<std::string> overrides = s.options().source.overrides;
     if (args.Has("settings")) {
         const Json* doc = args.Object("settings");
-        if (!doc) return DriveAnswer::Fail({});
+        if (!doc) return args.Fail();
         for (const auto& [key, value] : doc->items()) {
+            // Each pair becomes a "key=value" override: a key that is not a plain name
+            // ("seed=1" or one with blanks or controls) would splice another setting in.
+            const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            });
+            if (!plain) return DriveAnswer::Fail("settings key " + Quoted(key) + ": not a settings key name");
             if (value.is_string()) overrides.push_back(key + "=" + value.get<std::string>());
             else if (value.is_number_integer() || value.is_boolean()) overrides.push_back(key + "=" + value.dump());
             else
@@ -229,20 +237,20 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
     }
     if (args.Has("seed")) {
         auto seed = args.Int("seed", INT32_MIN, INT32_MAX);
-        if (!seed) return DriveAnswer::Fail({});
+        if (!seed) return args.Fail();
         overrides.push_back("seed=" + std::to_string(*seed));
     }
     std::string store = "memory";
     if (args.Has("store")) {
         auto v = args.String("store");
-        if (!v) return DriveAnswer::Fail({});
+        if (!v) return args.Fail();
         if (*v != "memory" && *v != "disk") return DriveAnswer::Fail("key \"store\": " + Quoted(*v) + " is not one of memory, disk");
         store = *v;
     }
     std::vector<std::pair<std::string, PrefWrite>> prefs;
     if (args.Has("prefs")) {
         const Json* doc = args.Object("prefs");
-        if (!doc) return DriveAnswer::Fail({});
+        if (!doc) return args.Fail();
         for (const auto& [key, value] : doc->items()) {
             std::string err;
             auto w = CheckPrefValue(key, value, std::nullopt, &err);
@@ -284,14 +292,12 @@ DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
     if (frames == seconds) return DriveAnswer::Fail("give exactly one of \"frames\" or \"seconds\"");
     if (frames) {
         auto n = args.Int("frames", 1, kMaxFramesPerAdvance);
-        if (!n) return DriveAnswer::Fail({});
+        if (!n) return args.Fail();
         s.runtime().StepFrames(static_cast<int>(*n));
     } else {
-        auto t = args.Number("seconds");
-        if (!t) return DriveAnswer::Fail({});
-        if (*t <= 0 || *t > kMaxSecondsPerAdvance)
-            return DriveAnswer::Fail("key \"seconds\": expected more than 0 and at most " +
-                                     std::to_string(static_cast<long>(kMaxSecondsPerAdvance)));
+        auto t = args.Number("seconds", 0, kMaxSecondsPerAdvance);
+        if (!t) return args.Fail();
+        if (*t == 0) return DriveAnswer::Fail("key \"seconds\": expected more than 0");
         s.runtime().StepSeconds(*t);
     }
     return SettleDriveAnswer(s, {{"time", DriveFloat(engine::Time::time())}});
@@ -299,15 +305,15 @@ DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
 
 DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
     auto* button = FindWidget<engine::Button>(s, args, "Button");
-    if (!button) return DriveAnswer::Fail({});
+    if (!button) return args.Fail();
     return SettleDriveAnswer(s, engine::ui::ToJson(engine::ui::Press(*button)));
 }
 
 DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
-    auto value = args.Number("value");
-    if (!value) return DriveAnswer::Fail({});
+    auto value = args.Number("value", -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    if (!value) return args.Fail();
     auto* slider = FindWidget<engine::Slider>(s, args, "Slider");
-    if (!slider) return DriveAnswer::Fail({});
+    if (!slider) return args.Fail();
     engine::Ref<engine::Slider> ref = slider;
     Json fields = engine::ui::ToJson(engine::ui::Drag(*slider, static_cast<float>(*value)));
     if (ref) fields["value"] = DriveFloat(ref.get()->value());
@@ -316,7 +322,7 @@ DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
 
 DriveAnswer TextCmd(DriveSession& s, DriveArgs& args) {
     GameObject* g = FindDriveTarget(s, args);
-    if (!g) return DriveAnswer::Fail({});
+    if (!g) return args.Fail();
     // A button's caption lives on a child; reading the button reads its caption.
     auto* text = g->GetComponent<engine::Text>();
     if (!text) text = g->GetComponentInChildren<engine::Text>(true);
@@ -328,9 +334,9 @@ DriveAnswer TextCmd(DriveSession& s, DriveArgs& args) {
 
 DriveAnswer Pref(DriveSession& s, DriveArgs& args) {
     auto key = args.String("key");
-    if (!key) return DriveAnswer::Fail({});
+    if (!key) return args.Fail();
     std::optional<PrefType> type;
-    if (args.Has("type") && !(type = ParsePrefType(args))) return DriveAnswer::Fail({});
+    if (args.Has("type") && !(type = ParsePrefType(args))) return args.Fail();
     const Json* def = nullptr;
     if (args.Has("default")) {
         if (!type) return DriveAnswer::Fail("key \"default\" needs a \"type\"");
@@ -354,10 +360,10 @@ DriveAnswer Pref(DriveSession& s, DriveArgs& args) {
 
 DriveAnswer SetPref(DriveSession& s, DriveArgs& args) {
     auto key = args.String("key");
-    if (!key) return DriveAnswer::Fail({});
+    if (!key) return args.Fail();
     if (!args.Has("value")) return DriveAnswer::Fail("missing key \"value\"");
     std::optional<PrefType> type;
-    if (args.Has("type") && !(type = ParsePrefType(args))) return DriveAnswer::Fail({});
+    if (args.Has("type") && !(type = ParsePrefType(args))) return args.Fail();
     std::string err;
     auto w = CheckPrefValue(*key, args.object()["value"], type, &err);
     if (!w) return DriveAnswer::Fail(err);
@@ -369,7 +375,7 @@ DriveAnswer Tree(DriveSession& s, DriveArgs& args) {
     bool inactive = true;
     if (args.Has("inactive")) {
         auto v = args.Bool("inactive");
-        if (!v) return DriveAnswer::Fail({});
+        if (!v) return args.Fail();
         inactive = *v;
     }
     auto nodes = engine::ui::DescribeTree(inactive);
@@ -380,11 +386,11 @@ DriveAnswer LogCmd(DriveSession& s, DriveArgs& args) {
     bool sinceLast = false;
     if (args.Has("since_last")) {
         auto v = args.Bool("since_last");
-        if (!v) return DriveAnswer::Fail({});
+        if (!v) return args.Fail();
         sinceLast = *v;
     }
     std::optional<std::string> match;
-    if (args.Has("match") && !(match = args.String("match"))) return DriveAnswer::Fail({});
+    if (args.Has("match") && !(match = args.String("match"))) return args.Fail();
 
     const auto& lines = engine::Log::Captured();
     std::uint64_t written = engine::Log::WrittenCount();
@@ -413,21 +419,16 @@ DriveAnswer DailyClock(DriveSession& s, DriveArgs& args) {
                       static_cast<int>(args.Has("advance_seconds"));
     if (given > 1) return DriveAnswer::Fail("give at most one of \"set\", \"advance_days\" or \"advance_seconds\"");
     if (args.Has("set")) {
-        auto t = args.Number("set");
-        if (!t) return DriveAnswer::Fail({});
-        if (*t < 0 || *t > kLatestClockSeconds)
-            return DriveAnswer::Fail("key \"set\": expected Unix seconds from 0 to " +
-                                     std::to_string(static_cast<long long>(kLatestClockSeconds)));
+        auto t = args.Number("set", 0, kLatestClockSeconds);
+        if (!t) return args.Fail();
         RewardClock::SetFixed(*t);
     } else if (given == 1) {
         const bool days = args.Has("advance_days");
         const char* key = days ? "advance_days" : "advance_seconds";
-        auto v = args.Number(key);
-        if (!v) return DriveAnswer::Fail({});
+        const double most = days ? kMaxClockDays : kMaxClockDays * kSecondsPerDay;
+        auto v = args.Number(key, -most, most);
+        if (!v) return args.Fail();
         const double seconds = days ? *v * kSecondsPerDay : *v;
-        if (std::fabs(seconds) > kMaxClockDays * kSecondsPerDay)
-            return DriveAnswer::Fail(std::string("key ") + Quoted(key) + ": at most " +
-                                     std::to_string(static_cast<int>(kMaxClockDays)) + " days either way");
         if (!RewardClock::fixed())
             return DriveAnswer::Fail("the daily clock follows the wall clock; fix it first with \"set\"");
         const double after = RewardClock::Now() + seconds;

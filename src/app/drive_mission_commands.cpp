@@ -7,6 +7,7 @@
 //   {"cmd":"enemies"}  {"cmd":"clock"}  {"cmd":"mission"}
 #include "app/drive_mission_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/drive.h"
@@ -16,6 +17,7 @@
 #include "mission/my_npc_wave_manager.h"
 #include "platform/core/time.h"
 #include "platform/kits/fps/fps.h"
+#include "platform/kits/touch/touch_button.h"
 #include "platform/kits/touch/touch_input.h"
 #include "state/game_configuration.h"
 
@@ -29,40 +31,22 @@ namespace {
 constexpr double kMaxCoordinate = 100000.0;
 constexpr double kMaxDamage = 1e7;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 Json Point(engine::Vector3 p) { return Json::array({DriveFloat(p.x), DriveFloat(p.y), DriveFloat(p.z)}); }
-
-std::optional<double> Bounded(DriveArgs& args, const char* key, double min, double max) {
-    auto v = args.Number(key);
-    if (!v) return std::nullopt;
-    if (*v < min || *v > max) {
-        args.Problem("key " + Quoted(key) + ": " + std::to_string(*v) + " is outside " + std::to_string(min) + ".." +
-                     std::to_string(max));
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<bool> OptionalBool(DriveArgs& args, const char* key, bool def) {
-    if (!args.Has(key)) return def;
-    return args.Bool(key);
-}
 
 DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
     GameObject* g = FindDriveTarget(s, args);
-    if (!g) return DriveAnswer::Fail(args.error());
-    auto amount = Bounded(args, "amount", 0, kMaxDamage);
-    if (!amount) return DriveAnswer::Fail(args.error());
+    if (!g) return args.Fail();
+    auto amount = args.Number("amount", 0, kMaxDamage);
+    if (!amount) return args.Fail();
     double distance = 5.0;
     if (args.Has("distance")) {
-        auto d = Bounded(args, "distance", 0, kMaxCoordinate);
-        if (!d) return DriveAnswer::Fail(args.error());
+        auto d = args.Number("distance", 0, kMaxCoordinate);
+        if (!d) return args.Fail();
         distance = *d;
     }
-    auto explosion = OptionalBool(args, "explosion", false);
-    auto fromPlayer = OptionalBool(args, "from_player", true);
-    if (!explosion || !fromPlayer) return DriveAnswer::Fail(args.error());
+    auto explosion = args.Bool("explosion", false);
+    auto fromPlayer = args.Bool("from_player", true);
+    if (!explosion || !fromPlayer) return args.Fail();
     const float damage = static_cast<float>(*amount);
 
     if (auto* player = g->GetComponent<engine::fps::FPSPlayer>()) {
@@ -78,7 +62,7 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
     engine::fps::BodyPart* part = nullptr;
     if (args.Has("part")) {
         auto name = args.String("part");
-        if (!name) return DriveAnswer::Fail(args.error());
+        if (!name) return args.Fail();
         for (auto* p : receiver->GetComponentsInChildren<engine::fps::BodyPart>(true))
             if (p->gameObject()->name() == *name) part = p;
         if (!part) return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " has no body part " + Quoted(*name));
@@ -107,10 +91,10 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
 }
 
 DriveAnswer Move(DriveSession& s, DriveArgs& args) {
-    auto x = Bounded(args, "x", -kMaxCoordinate, kMaxCoordinate);
-    auto y = x ? Bounded(args, "y", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
-    auto z = y ? Bounded(args, "z", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
-    if (!z) return DriveAnswer::Fail(args.error());
+    auto x = args.Number("x", -kMaxCoordinate, kMaxCoordinate);
+    auto y = x ? args.Number("y", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
+    auto z = y ? args.Number("z", -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
+    if (!z) return args.Fail();
     auto* player = engine::fps::FPSPlayer::Current();
     if (!player) return DriveAnswer::Fail("no player in the loaded scenes");
     engine::Vector3 p{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)};
@@ -121,8 +105,18 @@ DriveAnswer Move(DriveSession& s, DriveArgs& args) {
 
 DriveAnswer HoldOrRelease(DriveSession& s, DriveArgs& args, bool hold) {
     auto button = args.String("button");
-    if (!button) return DriveAnswer::Fail(args.error());
+    if (!button) return args.Fail();
     if (button->empty()) return DriveAnswer::Fail("key \"button\": empty button name");
+    // Only a button the screen has can be held; a misspelt name would otherwise be held for ever.
+    std::vector<std::string> names;
+    for (auto* b : engine::FindObjectsOfType<engine::touch::TouchButton>(true))
+        if (std::find(names.begin(), names.end(), b->buttonName) == names.end()) names.push_back(b->buttonName);
+    if (std::find(names.begin(), names.end(), *button) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+        return DriveAnswer::Fail("no touch button " + Quoted(*button) + " in the loaded scenes" +
+                                 (known.empty() ? std::string() : " (there are: " + known + ")"));
+    }
     if (hold)
         engine::touch::TouchInput::Press(*button);
     else

@@ -263,6 +263,8 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"hold","button":""})", "empty button name"},
         {R"({"cmd":"hold","button":7})", "\"button\": expected a string"},
         {R"({"cmd":"release","button":null})", "\"button\": expected a string"},
+        {R"({"cmd":"hold","button":"Fier"})", "no touch button \"Fier\" in the loaded scenes (there are: "},
+        {R"({"cmd":"release","button":"fire"})", "no touch button \"fire\""},
         {R"({"cmd":"enemies","all":true})", "enemies: unknown key \"all\""},
         {R"({"cmd":"clock","x":1})", "clock: unknown key \"x\""},
         {R"({"cmd":"mission","verbose":true})", "mission: unknown key \"verbose\""},

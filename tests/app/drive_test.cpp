@@ -93,6 +93,10 @@ TEST(Drive, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"boot","scene":"TestScene","prefs":{"k":4294967296}})", "out of the 32-bit integer range"},
         {R"({"cmd":"boot","scene":"TestScene","settings":{"domain":"X"}})", "\"X\" is not one of NONE"},
         {R"({"cmd":"boot","scene":"TestScene","settings":{"colour":"red"}})", "unknown key \"colour\""},
+        // A key is a name: nothing in it may add another setting to the flags it becomes.
+        {R"({"cmd":"boot","scene":"TestScene","settings":{"logEcho=true&seed":"1"}})", "not a settings key name"},
+        {R"({"cmd":"boot","scene":"TestScene","settings":{"seed=9 x":1}})", "\"seed=9 x\": not a settings key name"},
+        {R"({"cmd":"boot","scene":"TestScene","settings":{"\u001b[2J":1}})", "\"\\x1b[2J\": not a settings key name"},
     };
     const std::vector<Case> afterBoot = {
         {"{\"cmd\":\"tap\"", "bad JSON"},
@@ -122,7 +126,12 @@ TEST(Drive, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         // Hostile lines: refused at the border, never a crash or an unreadable answer.
         {R"({"cmd":"tap","target":)" + std::string(5000, '[') + std::string(5000, ']') + "}", "nesting deeper"},
         {"{\"cmd\":\"tap\",\"target\":\"\xff\xfe\"}", "UTF-8"},
-        {"tap target=\xff\xfe", "no object"},
+        {"tap target=\xff\xfe", "not valid UTF-8"},
+        {"t\xc0\xafp target=IncrementBtn", "not valid UTF-8"},
+        {std::string("{\"cmd\":\"tap\",\"target\":\"IncrementBtn\"}\0{\"cmd\":\"quit\"}", 52), "NUL byte at column 38"},
+        {std::string("tap target=Increment\0Btn", 24), "NUL byte"},
+        {R"({"cmd":"advance","frames":36001})", "outside 1..36000"},
+        {R"({"cmd":"advance","seconds":601})", "601 is outside 0..600"},
         {R"({"cmd":"advance","seconds":1e400})", "bad JSON"},
     };
     std::string script;
@@ -372,5 +381,38 @@ TEST(Cli, SettingsFileAndScriptFile) {
     auto a = run.Answers();
     ASSERT_EQ(a.size(), 1u) << run.out;
     EXPECT_EQ(a[0]["seed"], 99);
+    std::filesystem::remove_all(dir);
+}
+
+// Input that cannot be read as commands ends the session with a message and a failing exit,
+// and an endless line is refused while it is read.
+TEST(Drive, UnreadableInputEndsTheSessionWithAnError) {
+    const auto dir = std::filesystem::temp_directory_path() / ("drive-script-dir-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a line over the limit", {"drive"}, kBoot + "\n" + std::string(8 << 20, 'x') + "\n{\"cmd\":\"scene\"}\n", 1,
+         "line 2 is longer than 1048576 bytes; the session ends"},
+        {"a script that never ends a line", {"drive", "--script", "/dev/zero"}, "", 1, "line 1 is longer than"},
+        {"a folder as the script", {"drive", "--script", dir.string()}, "", 2, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = squadtest::RunSquad(c.args, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        auto a = run.Answers();
+        if (!c.input.empty()) {
+            ASSERT_EQ(a.size(), 2u) << run.out.substr(0, 500);
+            EXPECT_EQ(a[0]["ok"], true);
+            EXPECT_EQ(a[1]["ok"], false) << "the command after the long line is not run";
+        }
+    }
     std::filesystem::remove_all(dir);
 }

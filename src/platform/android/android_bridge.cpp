@@ -2,6 +2,7 @@
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/json/json.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,6 @@ ClassState<BridgeState>& State() {
     return state;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 AndroidObjectHandle Adopt(std::shared_ptr<AndroidObject> object) {
     auto& s = State().get();

@@ -93,8 +93,6 @@ private:
     std::string error_;
 };
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
-
 const Json* Field(const Json& object, std::string_view key, std::string* error) {
     if (!object.is_object()) {
         if (error) *error = "expected an object, found " + std::string(JsonKindName(object));
@@ -114,11 +112,76 @@ void WrongKind(std::string_view key, const char* wanted, const Json& found, std:
 
 }  // namespace
 
+namespace {
+
+// Length of the UTF-8 sequence at text[i], or 0 when it is not one (overlong forms,
+// surrogates and code points past U+10FFFF included).
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8Length(text, i);
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            switch (c) {
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default: out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            }
+            ++i;
+            continue;
+        }
+        if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            // U+0080..U+009F: the C1 controls, which terminals obey as well.
+            const auto low = static_cast<unsigned char>(text[i + 1]);
+            out += {'\\', 'u', '0', '0', kHex[low >> 4], kHex[low & 15]};
+        } else if (c == '"' || c == '\\') {
+            out += {'\\', static_cast<char>(c)};
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out + "\"";
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8Length(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 JsonParseResult ParseJson(std::string_view text, JsonLimits limits) {
     JsonParseResult result;
     if (text.size() > limits.maxBytes) {
         result.error = "document of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                        std::to_string(limits.maxBytes) + " bytes";
+        return result;
+    }
+    // The parser would take a NUL byte for the end of the document and ignore what follows.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        result.error = "a NUL byte at offset " + std::to_string(nul) + " (a document is text)";
         return result;
     }
     try {

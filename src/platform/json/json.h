@@ -34,6 +34,13 @@ struct JsonParseResult {
 
 JsonParseResult ParseJson(std::string_view text, JsonLimits limits = {});
 
+// An outside text in double quotes for a message: control characters (C0, DEL and C1),
+// quotes, backslashes and bytes that are not UTF-8 are escaped (\n, \t, \", \\, \xNN,
+// \u0085), so a message printed to a terminal can never carry its control sequences.
+std::string Quoted(std::string_view text);
+// Whether the text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 // The kind of a value as people read it: "object", "array", "string", "integer",
 // "number", "boolean" or "null".
 const char* JsonKindName(const Json& value);

@@ -26,7 +26,6 @@ ClassState<ResourcesState>& State() {
     return state;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 constexpr const char* kNotFound = "is not among the packaged resources";
 

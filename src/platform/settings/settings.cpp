@@ -94,7 +94,6 @@ const Row* FindRow(std::string_view name) {
     return nullptr;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string JoinChoices(const std::vector<std::string>& choices) {
     std::string out;

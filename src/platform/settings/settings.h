@@ -77,6 +77,13 @@ Json DefaultSettingsDocument();
 // The document that `settings` would be written as, in table order.
 Json ToJson(const Settings& settings);
 
+// Where a run's settings come from, kept so that a later reload (a `drive` boot) can add
+// overrides of its own on top and go through the same checks.
+struct SettingsSource {
+    std::optional<std::filesystem::path> file;
+    std::vector<std::string> overrides;  // "key=value", applied in order after the file
+};
+
 struct SettingsResult {
     std::optional<Settings> settings;
     std::string error;

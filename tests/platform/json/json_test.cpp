@@ -41,6 +41,7 @@ TEST(ParseJson, RefusesWhatItMustAndNamesTheProblem) {
         {"empty text", "", {}, "unexpected end of input"},
         {"number beyond double", "[1e400]", {}, "number overflow"},
         {"invalid UTF-8 in a string", "[\"\xff\"]", {}, "invalid string"},
+        {"a NUL after the document", std::string("{}\0{\"a\":1}", 10), {}, "a NUL byte at offset 2"},
     };
     for (const auto& c : cases) {
         auto result = ParseJson(c.text, c.limits);
@@ -84,3 +85,21 @@ TEST(JsonGet, TypedReadsNameKeyAndKind) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(Quoted, EscapesWhatATerminalWouldObey) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"StartBtn", "\"StartBtn\""},
+        {"Desert Outpost \xc3\xa9", "\"Desert Outpost \xc3\xa9\""},  // UTF-8 letters stay
+        {"a\x1b[2Jb", "\"a\\x1b[2Jb\""},                            // ESC
+        {"line\nnext\ttab\r", "\"line\\nnext\\ttab\\r\""},
+        {std::string("n\0ul", 4), "\"n\\x00ul\""},
+        {"del\x7f", "\"del\\x7f\""},
+        {"csi\xc2\x9b", "\"csi\\u009b\""},  // the C1 control CSI
+        {"bad\xff\xc3", "\"bad\\xff\\xc3\""},
+        {"overlong\xc0\xaf", "\"overlong\\xc0\\xaf\""},
+        {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(engine::Quoted(in), out);
+    EXPECT_TRUE(engine::IsUtf8("plain \xe2\x82\xac"));
+    EXPECT_FALSE(engine::IsUtf8("\xed\xa0\x80"));  // a surrogate
+}

@@ -84,6 +84,7 @@ TEST_F(SettingsTest, FileRefusalsNameFileKeyAndProblem) {
         {R"({"configServerBrisco": "https://h/x"})", {"key \"configServerBrisco\"", "ending in /"}},
         {R"({"packageName": null})", {"key \"packageName\": expected a string, found null"}},
         {std::string(70, '[') + std::string(70, ']'), {"not valid JSON", "nesting deeper than 64"}},
+        {std::string("{\"seed\": 1}\0{\"seed\": 2}", 23), {"NUL byte"}},
     };
     for (const auto& c : cases) {
         auto path = Write(c.text);
@@ -119,6 +120,8 @@ TEST_F(SettingsTest, FlagRefusalsNameFlagKeyAndProblem) {
         {"=5", "setting flag \"=5\": expected key=value"},
         {"logEcho=maybe", "setting flag \"logEcho=maybe\": key \"logEcho\": expected true or false, found \"maybe\""},
         {"domain=FOO", "setting flag \"domain=FOO\": key \"domain\": \"FOO\" is not one of NONE, BRISCO_DOT_COM, UMBREL_DOT_COM"},
+        // What the terminal would obey is shown escaped.
+        {"\x1b[2Jseed=1", "setting flag \"\\x1b[2Jseed=1\": unknown key \"\\x1b[2Jseed\""},
     };
     for (const auto& c : cases) {
         auto result = LoadSettings(std::nullopt, {"seed=1", c.flag});
