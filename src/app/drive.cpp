@@ -203,7 +203,20 @@ void DriveSession::StartRun(const engine::Settings& settings, std::uint64_t seed
     logMark = engine::Log::WrittenCount();
 }
 
+int DriveSession::StableId(engine::GameObject& object) {
+    for (std::size_t i = 0; i < stableIds_.size(); ++i)
+        if (stableIds_[i].get() == &object) return static_cast<int>(i + 1);
+    stableIds_.emplace_back(&object);
+    return static_cast<int>(stableIds_.size());
+}
+
+engine::GameObject* DriveSession::ByStableId(std::int64_t id) const {
+    if (id < 1 || id > static_cast<std::int64_t>(stableIds_.size())) return nullptr;
+    return stableIds_[static_cast<std::size_t>(id - 1)].get();
+}
+
 void DriveSession::EndRun() {
+    stableIds_.clear();
     runtime_.reset();
     // The prefs facade keeps the store of the run that ended; close it with the run.
     engine::PlayerPrefs::SetStore(nullptr);

@@ -127,11 +127,17 @@ public:
     void Finish() { finished_ = true; }
     // Number of log lines written when the log was last read.
     std::uint64_t logMark = 0;
+    // Numbers for objects a script names by number (the characters of `enemies`): the first
+    // sighting in a run gives the next number, which then names that object for the whole run.
+    int StableId(engine::GameObject& object);
+    // The object given that number, or null when it is gone (or never was).
+    engine::GameObject* ByStableId(std::int64_t id) const;
 
 private:
     DriveOptions options_;
     DriveRegistry registry_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<engine::Ref<engine::GameObject>> stableIds_;  // id n is element n - 1
     bool finished_ = false;
 };
 
@@ -144,7 +150,7 @@ engine::GameObject* FindDriveTarget(DriveSession& session, DriveArgs& args);
 // (the run ends), "quit":true if the game asked to quit (the session ends), and the frame.
 DriveAnswer SettleDriveAnswer(DriveSession& session, engine::Json fields);
 // The shortest decimal that reads back as the same float, so 0.3f answers 0.3.
-engine::Json DriveFloat(float value);
+inline engine::Json DriveFloat(float value) { return engine::JsonFloat(value); }
 
 // Reads commands until `quit` or the end of `in`, writing one answer line per command.
 // Returns 0, or 1 when the input could not be read or a line was over the limit (the session

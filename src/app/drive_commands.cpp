@@ -42,15 +42,6 @@ constexpr double kMaxClockDays = 3650;                  // per daily_clock move,
 
 }  // namespace
 
-Json DriveFloat(float v) {
-    if (!std::isfinite(v)) return Json(nullptr);
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return Json(d);
-}
-
 GameObject* FindDriveTarget(DriveSession&, DriveArgs& args) {
     auto target = args.String("target");
     if (!target) return nullptr;

@@ -4,7 +4,7 @@
 //    "explosion":false,"from_player":true}       hits a character (or the player)
 //   {"cmd":"move","x":0,"y":0,"z":10}            puts the player there
 //   {"cmd":"hold","button":"Fire"} / {"cmd":"release","button":"Fire"}
-//   {"cmd":"enemies"}  {"cmd":"clock"}  {"cmd":"mission"}
+//   {"cmd":"enemies"}  {"cmd":"weapons"}  {"cmd":"clock"}  {"cmd":"mission"}
 #include "app/drive_mission_commands.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "mission/my_npc_wave_manager.h"
 #include "platform/core/time.h"
 #include "platform/kits/fps/fps.h"
+#include "platform/kits/fps/weapons.h"
 #include "platform/kits/touch/touch_button.h"
 #include "platform/kits/touch/touch_input.h"
 #include "state/game_configuration.h"
@@ -34,7 +35,16 @@ constexpr double kMaxDamage = 1e7;
 Json Point(engine::Vector3 p) { return Json::array({DriveFloat(p.x), DriveFloat(p.y), DriveFloat(p.z)}); }
 
 DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
-    GameObject* g = FindDriveTarget(s, args);
+    if (args.Has("id") == args.Has("target")) return DriveAnswer::Fail("give exactly one of \"target\" or \"id\"");
+    GameObject* g = nullptr;
+    if (args.Has("id")) {
+        auto id = args.Int("id", 1, INT32_MAX);
+        if (!id) return args.Fail();
+        g = s.ByStableId(*id);
+        if (!g) return DriveAnswer::Fail("no character with id " + std::to_string(*id) + " (ids come from \"enemies\")");
+    } else {
+        g = FindDriveTarget(s, args);
+    }
     if (!g) return args.Fail();
     auto amount = args.Number("amount", 0, kMaxDamage);
     if (!amount) return args.Fail();
@@ -81,6 +91,7 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
     else
         receiver->ApplyDamage(damage, attacker, *explosion, *fromPlayer);
     Json fields = {{"target", path}};
+    if (auto* r = ref.get()) fields["id"] = s.StableId(*r->gameObject());
     if (auto* r = ref.get()) {
         fields["hitPoints"] = DriveFloat(r->hitPoints);
         fields["dead"] = r->dead;
@@ -124,25 +135,61 @@ DriveAnswer HoldOrRelease(DriveSession& s, DriveArgs& args, bool hold) {
     return SettleDriveAnswer(s, {{"button", *button}, {"held", engine::touch::TouchInput::GetButton(*button)}});
 }
 
+// Each character in the scene (the registry's live enemies first, in its order, then the
+// fallen, team mates and any other), with the run-long id `damage` takes.
 DriveAnswer Enemies(DriveSession& s, DriveArgs&) {
     GameObject* manager = GameObject::Find("NPC Manager");
     auto* registry = manager ? manager->GetComponent<engine::fps::NPCRegistry>() : nullptr;
     if (!registry) return DriveAnswer::Fail("no enemy registry (\"NPC Manager\") in the loaded scenes");
+    std::vector<engine::fps::CharacterDamage*> characters;
+    for (const auto& ref : registry->Npcs)
+        if (auto* npc = ref.get())
+            if (auto* d = npc->GetComponent<engine::fps::CharacterDamage>()) characters.push_back(d);
+    for (auto* d : engine::FindObjectsOfType<engine::fps::CharacterDamage>())
+        if (std::find(characters.begin(), characters.end(), d) == characters.end()) characters.push_back(d);
     Json list = Json::array();
-    for (const auto& ref : registry->Npcs) {
-        engine::fps::NPCCharacter* npc = ref.get();
-        if (!npc) continue;
-        Json e = {{"name", npc->gameObject()->name()},
-                  {"path", npc->transform()->Path()},
-                  {"faction", npc->factionNum},
-                  {"position", Point(npc->transform()->position())},
-                  {"huntPlayer", npc->huntPlayer},
-                  {"standWatch", npc->standWatch},
-                  {"walkOnPatrol", npc->walkOnPatrol}};
-        if (auto* d = npc->GetComponent<engine::fps::CharacterDamage>()) e["hitPoints"] = DriveFloat(d->hitPoints);
+    for (engine::fps::CharacterDamage* d : characters) {
+        GameObject* g = d->gameObject();
+        Json e = {{"id", s.StableId(*g)},
+                  {"name", g->name()},
+                  {"path", d->transform()->Path()},
+                  {"alive", !d->dead},
+                  {"position", Point(d->transform()->position())},
+                  {"hitPoints", DriveFloat(d->hitPoints)},
+                  {"faction", d->Faction()}};
+        if (auto* npc = g->GetComponent<engine::fps::NPCCharacter>()) {
+            e["huntPlayer"] = npc->huntPlayer;
+            e["standWatch"] = npc->standWatch;
+            e["walkOnPatrol"] = npc->walkOnPatrol;
+        }
         list.push_back(std::move(e));
     }
     return SettleDriveAnswer(s, {{"count", registry->LiveCount()}, {"enemies", std::move(list)}});
+}
+
+DriveAnswer Weapons(DriveSession& s, DriveArgs&) {
+    auto* player = engine::fps::FPSPlayer::Current();
+    engine::fps::PlayerWeapons* weapons = player ? player->weapons.get() : nullptr;
+    if (!weapons) return DriveAnswer::Fail("no player with weapons in the loaded scenes");
+    Json list = Json::array();
+    for (const auto& ref : weapons->AllWeapons()) {
+        const engine::fps::WeaponBehavior* w = ref.get();
+        if (!w) continue;
+        list.push_back({{"name", w->gameObject()->name()},
+                        {"weaponNumber", w->weaponNumber},
+                        {"carried", w->haveWeapon},
+                        {"inHand", w->weaponNumber == weapons->currentWeapon},
+                        {"ammo", w->ammo},
+                        {"maxAmmo", w->maxAmmo},
+                        {"magazine", w->bulletsPerClip},
+                        {"bulletsLeft", w->bulletsLeft},
+                        {"fireRate", DriveFloat(w->fireRate)},
+                        {"reloadTime", DriveFloat(w->reloadTime)},
+                        {"damage", DriveFloat(w->damage)},
+                        {"reloading", w->reloading},
+                        {"talents", {{"ammo", w->ammoLevel}, {"fireRate", w->fireRateLevel}, {"reload", w->reloadLevel}}}});
+    }
+    return SettleDriveAnswer(s, {{"currentWeapon", weapons->currentWeapon}, {"weapons", std::move(list)}});
 }
 
 DriveAnswer Clock(DriveSession& s, DriveArgs&) {
@@ -204,8 +251,8 @@ DriveAnswer Mission(DriveSession& s, DriveArgs&) {
 }  // namespace
 
 void AddMissionDriveCommands(DriveRegistry& r) {
-    r.Add({"damage", {"target", "amount", "part", "distance", "explosion", "from_player"}, true,
-           "{\"cmd\":\"damage\",\"target\":NAME|PATH,\"amount\":X[,\"part\":NAME,\"distance\":X,\"explosion\":false,"
+    r.Add({"damage", {"target", "id", "amount", "part", "distance", "explosion", "from_player"}, true,
+           "{\"cmd\":\"damage\",\"target\":NAME|PATH|\"id\":N,\"amount\":X[,\"part\":NAME,\"distance\":X,\"explosion\":false,"
            "\"from_player\":true]} hits a character or the player",
            Damage});
     r.Add({"move", {"x", "y", "z"}, true, "{\"cmd\":\"move\",\"x\":X,\"y\":Y,\"z\":Z} puts the player there", Move});
@@ -213,7 +260,11 @@ void AddMissionDriveCommands(DriveRegistry& r) {
            [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, true); }});
     r.Add({"release", {"button"}, true, "{\"cmd\":\"release\",\"button\":NAME} releases a touch-input button",
            [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, false); }});
-    r.Add({"enemies", {}, true, "{\"cmd\":\"enemies\"} lists the registry of live enemies", Enemies});
+    r.Add({"enemies", {}, true,
+           "{\"cmd\":\"enemies\"} lists the characters: id (for damage), position, alive, hit points", Enemies});
+    r.Add({"weapons", {}, true,
+           "{\"cmd\":\"weapons\"} lists the player's weapons: ammunition, magazine, fire rate, reload time, talents",
+           Weapons});
     r.Add({"clock", {}, true, "{\"cmd\":\"clock\"} reads the game clock and the mission clock", Clock});
     r.Add({"mission", {}, true, "{\"cmd\":\"mission\"} reads the mission state: panels shown, FailDueTo, counts",
            Mission});

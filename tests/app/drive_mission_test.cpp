@@ -50,7 +50,7 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
         R"({"cmd":"advance","frames":2})",
         R"({"cmd":"clock"})",                                                              // 6
         R"({"cmd":"enemies"})",                                                            // 7
-        R"({"cmd":"damage","target":"Insurgent Gunner","amount":50})",                     // 8
+        R"({"cmd":"damage","id":1,"amount":50})",                                          // 8: the id from 7
         R"({"cmd":"damage","target":"Insurgent Gunner","amount":10,"part":"Head","from_player":false})",  // 9
         R"({"cmd":"damage","target":"Insurgent Gunner","amount":30,"part":"Head","distance":20})",      // 10
         R"({"cmd":"enemies"})",                                                            // 11
@@ -84,19 +84,27 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
     EXPECT_GT(MissionSeconds(a[6]), 0.0);
 
     ASSERT_EQ(a[7]["count"], 1) << a[7].dump();
-    ASSERT_EQ(a[7]["enemies"].size(), 1u);
+    // The registry's live enemy comes first; the team mate is listed too, on the player's side.
+    ASSERT_GE(a[7]["enemies"].size(), 1u);
     const json& gunner = a[7]["enemies"][0];
+    EXPECT_EQ(gunner["id"], 1);
+    EXPECT_EQ(gunner["alive"], true);
+    for (std::size_t k = 1; k < a[7]["enemies"].size(); ++k) EXPECT_EQ(a[7]["enemies"][k]["faction"], 1) << a[7].dump();
     EXPECT_EQ(gunner["name"], "Insurgent Gunner");
     EXPECT_EQ(gunner["path"], "Insurgent Gunner");
     EXPECT_EQ(gunner["hitPoints"], 120.0);
     EXPECT_EQ(gunner["position"].size(), 3u);
     EXPECT_NE(gunner["faction"], 1) << "the player's side is no enemy";
 
-    EXPECT_EQ(a[8], (json{{"ok", true}, {"target", "Insurgent Gunner"}, {"hitPoints", 70.0}, {"dead", false}, {"frame", 62}}));
+    EXPECT_EQ(a[8], (json{{"ok", true}, {"target", "Insurgent Gunner"}, {"id", 1}, {"hitPoints", 70.0}, {"dead", false}, {"frame", 62}}));
     EXPECT_EQ(a[9]["hitPoints"], 60.0) << "not from the player: no head multiplier";
     EXPECT_EQ(a[10]["hitPoints"], 0.0) << "from the player, the head takes double";
     EXPECT_EQ(a[10]["dead"], true);
     EXPECT_EQ(a[11]["count"], 0) << "the dead leave the registry at once";
+    // ... but the body stays listed, under the same id, until it is removed.
+    bool fallen = false;
+    for (const auto& e : a[11]["enemies"]) fallen = fallen || (e["id"] == 1 && e["alive"] == false);
+    EXPECT_TRUE(fallen) << a[11].dump();
 
     const int killTarget = a[2]["killTarget"];
     EXPECT_EQ(a[13]["totalEnemies_To_Be_Killed"], killTarget - 1);
@@ -106,6 +114,7 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
 
     ASSERT_EQ(a[14]["count"], 1) << a[14].dump();
     EXPECT_EQ(a[14]["enemies"][0]["name"], "Insurgent");
+    EXPECT_GT(a[14]["enemies"][0]["id"], 1) << "a newcomer gets a new id";
     EXPECT_EQ(a[14]["enemies"][0]["hitPoints"], 100.0);
     // Naming the body part itself hits there, multiplier included.
     EXPECT_EQ(a[15]["target"], "Insurgent");
@@ -242,6 +251,9 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"damage","target":"Floor","amount":5})", "\"Environment/Floor\" is no character"},
         {R"({"cmd":"damage","target":7,"amount":5})", "\"target\": expected a string"},
         {R"({"cmd":"damage","target":"Insurgent Gunner"})", "missing key \"amount\""},
+        {R"({"cmd":"damage","id":99,"amount":5})", "no character with id 99"},
+        {R"({"cmd":"damage","id":1,"target":"Insurgent Gunner","amount":5})", "exactly one of \"target\" or \"id\""},
+        {R"({"cmd":"damage","amount":5})", "exactly one of"},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":-5})", "\"amount\": -5"},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":1e8})", "is outside"},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":"lots"})", "expected a number"},
@@ -300,4 +312,35 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
     EXPECT_EQ(a[i + 1]["playerHitPoints"], 100.0);
     EXPECT_EQ(a[i + 1]["playerPosition"], before["playerPosition"]) << "no refused move moved the player";
     EXPECT_EQ(a[i + 1]["frame"], before["frame"]);
+}
+
+// The weapons read-out shows what the talents did: the same weapon with the ammunition,
+// fire-rate and reload talents owned carries more rounds, fires faster and reloads sooner,
+// and names the levels applied.
+TEST(DriveMission, WeaponsShowAmmunitionRatesAndTalentLevels) {
+    auto weaponsWith = [](const std::string& prefs) {
+        std::string boot = kBoot;
+        boot.replace(boot.find("\"InfiniteMode\""), 0, prefs);
+        auto run = Drive(Lines({boot, kOpenObjectives, kPressOk, R"({"cmd":"weapons"})"}));
+        auto a = run.Answers();
+        EXPECT_EQ(a.size(), 4u) << run.out << run.err;
+        return a.size() == 4 ? a[3] : json();
+    };
+    const json plain = weaponsWith("");
+    const json talented = weaponsWith(
+        R"("ItemUnlocked_2":1,"ItemUnlocked_2_LvlNumber_":2,"ItemUnlocked_3":1,"ItemUnlocked_3_LvlNumber_":3,)"
+        R"("ItemUnlocked_4":1,"ItemUnlocked_4_LvlNumber_":1,)");
+    ASSERT_EQ(plain["ok"], true) << plain.dump();
+    ASSERT_EQ(talented["ok"], true) << talented.dump();
+    const json& before = plain["weapons"][0];
+    const json& after = talented["weapons"][0];
+    EXPECT_EQ(before["inHand"], true);
+    EXPECT_EQ(before["weaponNumber"], plain["currentWeapon"]);
+    EXPECT_EQ(before["magazine"], before["bulletsLeft"]) << "a full magazine to start";
+    EXPECT_EQ(before["talents"], (json{{"ammo", 0}, {"fireRate", 0}, {"reload", 0}}));
+    EXPECT_EQ(after["talents"], (json{{"ammo", 2}, {"fireRate", 3}, {"reload", 1}}));
+    EXPECT_GT(after["ammo"].get<int>(), before["ammo"].get<int>());
+    EXPECT_LT(after["fireRate"].get<double>(), before["fireRate"].get<double>());
+    EXPECT_LT(after["reloadTime"].get<double>(), before["reloadTime"].get<double>());
+    EXPECT_EQ(after["magazine"], before["magazine"]);
 }

@@ -212,6 +212,46 @@ TEST(Drive, TreeListsActiveFlagsAndTexts) {
     EXPECT_TRUE(find(a[2]["nodes"], "Canvas/CounterText").is_object());
 }
 
+// A person cannot press what another panel hides: on the first visit the privacy notice
+// lies over the main menu, so the menu's buttons take no tap until it is closed. The tree
+// shows what the screen shows: where each widget is, its components and its picture.
+TEST(Drive, TapUnderAnotherPanelIsNotDeliveredAndTheTreeShowsTheScreen) {
+    auto run = Drive(Lines({
+        R"({"cmd":"boot","scene":"MainMenu"})",
+        R"({"cmd":"tap","target":"StartBtn"})",
+        R"({"cmd":"tree","inactive":false})",
+        R"({"cmd":"tap","target":"PrivacyNoticeOkBtn"})",
+        R"({"cmd":"advance","frames":1})",
+        R"({"cmd":"tap","target":"StartBtn"})",
+    }));
+    auto a = run.Answers();
+    ASSERT_EQ(a.size(), 6u) << run.out << run.err;
+    EXPECT_EQ(a[1]["delivered"], false) << a[1].dump();
+    EXPECT_EQ(a[1]["reason"], "covered by Canvas/PrivacyNotice");
+    EXPECT_EQ(a[1]["coveredBy"], "Canvas/PrivacyNotice");
+    EXPECT_EQ(a[3]["delivered"], true) << a[3].dump();
+    EXPECT_EQ(a[5]["delivered"], true) << a[5].dump();
+
+    json start, notice;
+    for (const auto& n : a[2]["nodes"]) {
+        if (n["path"] == "Canvas/MainMenuPanel/StartBtn") start = n;
+        if (n["path"] == "Canvas/PrivacyNotice") notice = n;
+    }
+    ASSERT_TRUE(start.is_object() && notice.is_object()) << a[2].dump().substr(0, 2000);
+    EXPECT_EQ(start["tag"], "Untagged");
+    EXPECT_EQ(start["layer"], 0);
+    EXPECT_EQ(start["position"].size(), 3u);
+    EXPECT_EQ(start["components"], (json::array({{{"type", "UiRect"}}, {{"type", "Image"}, {"enabled", true}},
+                                                  {{"type", "Button"}, {"enabled", true}}})));
+    EXPECT_EQ(start["image"]["color"], (json::array({1.0, 1.0, 1.0, 1.0})));
+    EXPECT_EQ(start["image"]["fillAmount"], 1.0);
+    // The notice's rect contains the button's centre: that is why the tap was refused.
+    const auto& r = start["rect"];
+    const auto& n = notice["rect"];
+    const double x = (r[0].get<double>() + r[2].get<double>()) / 2, y = (r[1].get<double>() + r[3].get<double>()) / 2;
+    EXPECT_TRUE(n[0] <= x && x <= n[2] && n[1] <= y && y <= n[3]) << start.dump() << notice.dump();
+}
+
 TEST(Drive, LogSinceLastReadAndMatching) {
     auto run = Drive(Lines({
         kBoot,

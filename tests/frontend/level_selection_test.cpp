@@ -36,7 +36,10 @@ protected:
             EXPECT_EQ(sel->lockedImage[i]->gameObject()->activeSelf(), i >= n) << "level " << i;
         }
     }
-    void Tap(const std::string& name) { ASSERT_TRUE(engine::ui::FindButton(name)->Click()) << name; }
+    void Tap(const std::string& name) {
+        engine::ui::PressResult r = engine::ui::Press(name);
+        ASSERT_TRUE(r.delivered) << name << ": " << r.reason();
+    }
 
     GameObject* shop = nullptr;
     NewLevelSelection* sel = nullptr;
@@ -128,7 +131,7 @@ TEST_F(LevelSelectionTest, ChoosingALevelStoresItAndOpensTheShop) {
     EXPECT_EQ(Flags(), (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(shop->activeSelf());
     EXPECT_TRUE(LogContains("Current Environment: 1   Current Level: 4"));
-    EXPECT_FALSE(engine::ui::FindButton("Level_7")->Click());  // locked levels take no press
+    EXPECT_EQ(engine::ui::Press("Level_7").reason(), "not interactable");  // locked levels take no press
 }
 
 TEST_F(LevelSelectionTest, BackKeyLeavesForTheMainPanel) {

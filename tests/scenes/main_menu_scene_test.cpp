@@ -28,9 +28,8 @@ protected:
         ASSERT_NE(menu, nullptr);
     }
     void Tap(const char* target) {
-        Button* b = ui::FindButton(target);
-        ASSERT_NE(b, nullptr) << target;
-        ASSERT_TRUE(b->Click()) << target;
+        ui::PressResult r = ui::Press(target);
+        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
         StepFrames(1);
     }
     void Back() {
@@ -57,6 +56,7 @@ TEST_F(MainMenuScene, PrivacyNoticeShowsOnTheFirstVisitOnly) {
 
 TEST_F(MainMenuScene, BackKeyOnEachPanel) {
     Boot();
+    Tap("PrivacyNoticeOkBtn");  // the first visit shows the notice over the menu
     ASSERT_TRUE(Shown(menu->MainMenuPanel));
     EXPECT_FALSE(Shown(menu->LevelSelectionPanel));
     EXPECT_FALSE(Shown(menu->ItemSelectionPanel));
@@ -95,6 +95,7 @@ TEST_F(MainMenuScene, BackKeyOnEachPanel) {
 
 TEST_F(MainMenuScene, InfiniteModeGoesStraightToTheShop) {
     Boot();
+    Tap("PrivacyNoticeOkBtn");  // the first visit shows the notice over the menu
     Tap("StartBtn");
     Tap("InfiniteModeBtn");
     EXPECT_EQ(PlayerPrefs::GetString("InfiniteMode"), "Yes");
@@ -137,9 +138,8 @@ TEST_F(MainMenuScene, DailyRewardThroughTheKitsDialog) {
     dailyrewards::RewardClock::SetFixed(1'700'000'000.0);
     PlayerPrefs::SetInt("0Complete_Level", 3);
     Boot();
-    Button* open = ui::FindButton("DailyRewardBtn");
-    ASSERT_NE(open, nullptr);
-    EXPECT_FALSE(open->Click());  // locked at three levels
+    Tap("PrivacyNoticeOkBtn");
+    EXPECT_EQ(ui::Press("DailyRewardBtn").reason(), "not interactable");  // locked at three levels
     PlayerPrefs::SetInt("0Complete_Level", 4);
     StepFrames(1);
     EXPECT_EQ(GameObject::Find("LockDailyReward"), nullptr);

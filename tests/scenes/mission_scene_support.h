@@ -3,6 +3,8 @@
 // the packaged file for the run), and a few lookups and steps on the built scene.
 #pragma once
 
+#include "platform/ui/ui_query.h"
+
 #include <functional>
 #include <string>
 
@@ -52,26 +54,15 @@ inline void MakeHarmless(engine::Json& doc) {
 
 inline void UseMissions(const engine::Json& doc) { engine::Resources::Register(kMissionsFile, doc.dump()); }
 
-inline engine::GameObject* Find(const std::string& name) {
-    engine::GameObject* found = nullptr;
-    engine::detail::VisitLoadedObjects([&](engine::GameObject& g) {
-        if (g.name() != name) return true;
-        found = &g;
-        return false;
-    });
-    return found;
-}
+inline engine::GameObject* Find(const std::string& name) { return engine::ui::Find(name, engine::ui::Scope::All); }
 
 inline bool Shown(const std::string& name) {
     engine::GameObject* g = Find(name);
     return g && g->activeInHierarchy();
 }
 
-inline bool Tap(const std::string& name) {
-    engine::GameObject* g = Find(name);
-    auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
-    return b && b->Click();
-}
+// A person's tap: refused when the button is hidden, locked or under another panel.
+inline bool Tap(const std::string& name) { return engine::ui::Press(name).delivered; }
 
 inline std::string TextOf(const std::string& name) {
     engine::GameObject* g = Find(name);

@@ -1,6 +1,7 @@
 // SAX-built JSON values with depth and size limits (see json.h for why).
 #include "platform/json/json.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -161,6 +162,15 @@ std::string Quoted(std::string_view text) {
         i += n;
     }
     return out + "\"";
+}
+
+Json JsonFloat(float value) {
+    if (!std::isfinite(value)) return Json(nullptr);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return Json(d);
 }
 
 bool IsUtf8(std::string_view text) {

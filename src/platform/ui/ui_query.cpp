@@ -1,8 +1,14 @@
 // Widget lookups, screen places, the shared press and the tree description. See ui_query.h.
 #include "platform/ui/ui_query.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/runtime.h"
@@ -240,7 +246,29 @@ Json ToJson(const PressResult& r) {
 
 namespace {
 
-void Describe(const GameObject& g, int depth, bool includeInactive, std::vector<NodeInfo>& out) {
+// "engine::fps::FPSPlayer" reads "FPSPlayer": the namespaces say nothing to a tester.
+std::string ComponentTypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (name.find('<') == std::string::npos)
+        if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+const char* ImageTypeName(Image::Type t) {
+    switch (t) {
+        case Image::Type::Simple: return "Simple";
+        case Image::Type::Sliced: return "Sliced";
+        case Image::Type::Tiled: return "Tiled";
+        case Image::Type::Filled: return "Filled";
+    }
+    return "Simple";
+}
+
+void Describe(const GameObject& g, int depth, bool includeInactive, const std::unordered_map<const GameObject*, ScreenRect>& drawn,
+              std::vector<NodeInfo>& out) {
     if (g.isDestroyed()) return;
     if (!includeInactive && !g.activeInHierarchy()) return;
     NodeInfo n;
@@ -249,14 +277,24 @@ void Describe(const GameObject& g, int depth, bool includeInactive, std::vector<
     n.depth = depth;
     n.activeSelf = g.activeSelf();
     n.activeInHierarchy = g.activeInHierarchy();
+    n.tag = g.tag();
+    n.layer = g.layer();
+    n.position = g.transform()->position();
+    for (const auto& c : g.components()) {
+        if (c.get() == g.transform()) continue;  // every object has one
+        ComponentInfo info{ComponentTypeName(*c), std::nullopt};
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) info.enabled = b->enabled();
+        n.components.push_back(std::move(info));
+    }
     if (auto* t = g.GetComponent<Text>()) n.text = t->text;
     if (auto* b = g.GetComponent<Button>()) n.buttonInteractable = b->interactable();
     if (auto* s = g.GetComponent<Slider>()) n.sliderValue = s->value();
     if (auto* t = g.GetComponent<Toggle>()) n.toggleIsOn = t->isOn();
-    if (auto* i = g.GetComponent<Image>()) n.imageFillAmount = i->fillAmount();
+    if (auto* i = g.GetComponent<Image>()) n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type};
+    if (auto it = drawn.find(&g); it != drawn.end() && g.GetComponent<UiRect>()) n.rect = it->second;
     out.push_back(std::move(n));
     for (Transform* child : g.transform()->children())
-        Describe(*child->gameObject(), depth + 1, includeInactive, out);
+        Describe(*child->gameObject(), depth + 1, includeInactive, drawn, out);
 }
 
 }  // namespace
@@ -264,24 +302,48 @@ void Describe(const GameObject& g, int depth, bool includeInactive, std::vector<
 std::vector<NodeInfo> DescribeTree(bool includeInactive) {
     std::vector<NodeInfo> out;
     if (!Runtime::Exists()) return out;
+    std::unordered_map<const GameObject*, ScreenRect> drawn;
+    for (const DrawnWidget& d : DrawOrder()) drawn.emplace(d.object, d.rect);
     Runtime& rt = Runtime::Current();
     for (bool kept : {false, true})
-        for (GameObject* root : rt.roots(kept)) Describe(*root, 0, includeInactive, out);
+        for (GameObject* root : rt.roots(kept)) Describe(*root, 0, includeInactive, drawn, out);
     return out;
 }
 
 Json ToJson(const NodeInfo& n) {
+    auto numbers = [](std::initializer_list<float> v) {
+        Json a = Json::array();
+        for (float f : v) a.push_back(JsonFloat(f));
+        return a;
+    };
     Json j = Json::object();
     j["name"] = n.name;
     j["path"] = n.path;
     j["depth"] = n.depth;
     j["activeSelf"] = n.activeSelf;
     j["activeInHierarchy"] = n.activeInHierarchy;
+    j["tag"] = n.tag;
+    j["layer"] = n.layer;
+    j["position"] = numbers({n.position.x, n.position.y, n.position.z});
+    Json components = Json::array();
+    for (const auto& c : n.components) {
+        Json e = {{"type", c.type}};
+        if (c.enabled) e["enabled"] = *c.enabled;
+        components.push_back(std::move(e));
+    }
+    j["components"] = std::move(components);
+    if (n.rect) j["rect"] = numbers({n.rect->xMin, n.rect->yMin, n.rect->xMax, n.rect->yMax});
     if (n.text) j["text"] = *n.text;
     if (n.buttonInteractable) j["interactable"] = *n.buttonInteractable;
-    if (n.sliderValue) j["sliderValue"] = *n.sliderValue;
+    if (n.sliderValue) j["sliderValue"] = JsonFloat(*n.sliderValue);
     if (n.toggleIsOn) j["isOn"] = *n.toggleIsOn;
-    if (n.imageFillAmount) j["fillAmount"] = *n.imageFillAmount;
+    if (n.image) {
+        const Color& c = n.image->color;
+        j["image"] = {{"sprite", n.image->sprite},
+                      {"color", numbers({c.r, c.g, c.b, c.a})},
+                      {"fillAmount", JsonFloat(n.image->fillAmount)},
+                      {"type", ImageTypeName(n.image->type)}};
+    }
     return j;
 }
 

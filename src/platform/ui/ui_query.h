@@ -111,17 +111,34 @@ Json ToJson(const PressResult& result);  // {"target","delivered"[,"reason","cov
 
 // ---- describing the tree -------------------------------------------------------------------
 
+struct ComponentInfo {
+    std::string type;             // the class name without namespaces ("Button", "FPSPlayer")
+    std::optional<bool> enabled;  // for behaviours; other components cannot be switched off
+};
+
+struct ImageInfo {
+    std::string sprite;  // the picture's name
+    Color color;
+    float fillAmount = 1.0f;
+    Image::Type type = Image::Type::Simple;
+};
+
 struct NodeInfo {
     std::string name;
     std::string path;  // from the root, '/'-joined: what Find takes
     int depth = 0;
     bool activeSelf = false;
     bool activeInHierarchy = false;
+    std::string tag;
+    int layer = 0;
+    Vector3 position;                       // in the world
+    std::vector<ComponentInfo> components;  // in the order they were added, the transform left out
+    std::optional<ScreenRect> rect;         // where a drawn widget is on the screen
     std::optional<std::string> text;
     std::optional<bool> buttonInteractable;
     std::optional<float> sliderValue;
     std::optional<bool> toggleIsOn;
-    std::optional<float> imageFillAmount;
+    std::optional<ImageInfo> image;
 };
 
 // Pre-order over the loaded scenes (the active scene's roots, then the kept ones). With
