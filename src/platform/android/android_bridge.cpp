@@ -1,6 +1,7 @@
 #include "platform/android/android_bridge.h"
 
 #include "platform/core/class_state.h"
+#include "platform/core/history.h"
 #include "platform/core/log.h"
 #include "platform/json/json.h"
 
@@ -41,7 +42,7 @@ std::shared_ptr<AndroidObject> MakePopupStandIn() {
             Log::Warning("AndroidBridge: showAlertBox expects (context, message)");
             return {};
         }
-        State()->alerts.push_back(*message);
+        AppendToHistory(State()->alerts, *message);
         Log::Info("AndroidBridge: alert \"" + *message + "\"");
         return {};
     });
@@ -85,12 +86,12 @@ AndroidObjectHandle AndroidBridge::NewObject(std::string_view className) {
     auto it = s.classes.find(className);
     std::shared_ptr<AndroidObject> object = it != s.classes.end() && it->second ? it->second() : nullptr;
     if (!object) {
-        s.calls.push_back(std::move(call));
+        AppendToHistory(s.calls, std::move(call));
         Log::Warning("AndroidBridge: no class " + Quoted(className));
         return {};
     }
     call.found = true;
-    s.calls.push_back(std::move(call));
+    AppendToHistory(s.calls, std::move(call));
     return Adopt(std::move(object));
 }
 
@@ -104,18 +105,18 @@ AndroidValue AndroidBridge::Call(AndroidObjectHandle object, std::string_view me
     }
     AndroidCall call{target ? target->className() : std::string(), std::string(method), args, false};
     if (!target) {
-        State()->calls.push_back(std::move(call));
+        AppendToHistory(State()->calls, std::move(call));
         Log::Warning("AndroidBridge: call of " + Quoted(method) + " on a null or released object");
         return {};
     }
     const AndroidObject::Method* m = target->FindMethod(method);
     if (!m) {
-        State()->calls.push_back(std::move(call));
+        AppendToHistory(State()->calls, std::move(call));
         Log::Warning("AndroidBridge: class " + Quoted(target->className()) + " has no method " + Quoted(method));
         return {};
     }
     call.found = true;
-    State()->calls.push_back(std::move(call));
+    AppendToHistory(State()->calls, std::move(call));
     return (*m)(args);
 }
 

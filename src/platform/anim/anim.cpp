@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/history.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -84,12 +85,12 @@ const Animator::Param* Animator::FindParam(std::string_view n, ParamType type) c
 }
 
 void Animator::SetTrigger(std::string_view n) {
-    calls_.push_back("SetTrigger " + std::string(n));
+    AppendToHistory(calls_, "SetTrigger " + std::string(n));
     if (Param* p = FindParam(n, ParamType::Trigger)) p->b = true;
 }
 
 void Animator::ResetTrigger(std::string_view n) {
-    calls_.push_back("ResetTrigger " + std::string(n));
+    AppendToHistory(calls_, "ResetTrigger " + std::string(n));
     if (Param* p = FindParam(n, ParamType::Trigger)) p->b = false;
 }
 
@@ -99,7 +100,7 @@ bool Animator::GetTrigger(std::string_view n) const {
 }
 
 void Animator::SetBool(std::string_view n, bool v) {
-    calls_.push_back("SetBool " + std::string(n) + (v ? " true" : " false"));
+    AppendToHistory(calls_, "SetBool " + std::string(n) + (v ? " true" : " false"));
     if (Param* p = FindParam(n, ParamType::Bool)) p->b = v;
 }
 
@@ -109,7 +110,7 @@ bool Animator::GetBool(std::string_view n) const {
 }
 
 void Animator::SetFloat(std::string_view n, float v) {
-    calls_.push_back("SetFloat " + std::string(n) + " " + std::to_string(v));
+    AppendToHistory(calls_, "SetFloat " + std::string(n) + " " + std::to_string(v));
     if (Param* p = FindParam(n, ParamType::Float)) p->f = v;
 }
 
@@ -119,7 +120,7 @@ float Animator::GetFloat(std::string_view n) const {
 }
 
 void Animator::SetInteger(std::string_view n, int v) {
-    calls_.push_back("SetInteger " + std::string(n) + " " + std::to_string(v));
+    AppendToHistory(calls_, "SetInteger " + std::string(n) + " " + std::to_string(v));
     if (Param* p = FindParam(n, ParamType::Int)) p->i = v;
 }
 
@@ -140,7 +141,7 @@ void Animator::Enter(std::string n, float nt) {
 }
 
 void Animator::Play(std::string_view stateName, float nt) {
-    calls_.push_back("Play " + std::string(stateName));
+    AppendToHistory(calls_, "Play " + std::string(stateName));
     if (!states_.empty() && !FindState(stateName)) {
         Log::Warning("Animator on \"" + name() + "\": no state \"" + std::string(stateName) + "\"");
         return;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/class_state.h"
+#include "platform/core/history.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
 
@@ -54,11 +55,11 @@ bool Application::IsOpenableURL(std::string_view url) {
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
-        State()->refused.emplace_back(url);
+        AppendToHistory(State()->refused, std::string(url));
         Log::Warning("Application.OpenURL: refused \"" + Printable(url) + "\" (only http, https, mailto and market addresses)");
         return;
     }
-    State()->opened.emplace_back(url);
+    AppendToHistory(State()->opened, std::string(url));
     Log::Info("Application.OpenURL: " + std::string(url));
 }
 

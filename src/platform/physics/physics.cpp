@@ -599,10 +599,18 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     }
     if (a == b) return;
     std::uint64_t key = PairKey(a, b);
-    if (ignore)
-        ignored_[key] = {Ref<Collider>(a), Ref<Collider>(b)};
-    else
+    if (!ignore) {
         ignored_.erase(key);
+        return;
+    }
+    ignored_[key] = {Ref<Collider>(a), Ref<Collider>(b)};
+    // A pair whose collider is gone is dropped when it is next asked about, but a pair of
+    // dead ones is never asked about again (a dropped item and the enemy that left it): sweep
+    // them whenever the table has doubled, so it stays the size of the live pairs.
+    if (ignored_.size() >= ignoredSweepAt_) {
+        std::erase_if(ignored_, [](const auto& entry) { return !entry.second.first || !entry.second.second; });
+        ignoredSweepAt_ = std::max<std::size_t>(64, 2 * ignored_.size());
+    }
 }
 
 // ---- the step -------------------------------------------------------------------------

@@ -297,6 +297,7 @@ public:
     bool IsIgnored(const Collider* a, const Collider* b);
 
     // Introspection for tests and benchmarks.
+    std::size_t ignoredPairCount() const { return ignored_.size(); }
     std::size_t colliderCount() const { return colliderCount_; }
     std::size_t bodyCount() const { return bodyCount_; }
     std::size_t contactCount() const { return contacts_.size(); }
@@ -388,6 +389,7 @@ private:
 
     std::unordered_map<std::uint64_t, Contact> contacts_;
     std::unordered_map<std::uint64_t, std::pair<Ref<Collider>, Ref<Collider>>> ignored_;
+    std::size_t ignoredSweepAt_ = 64;  // see IgnoreCollision
     std::uint64_t stepCount_ = 0;
     std::uint64_t syncCount_ = 0;
     std::uint64_t shapesRead_ = 0;

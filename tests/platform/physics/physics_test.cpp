@@ -239,6 +239,26 @@ TEST_F(PhysicsTest, SilentPairs) {
     EXPECT_EQ(Count(journal, "Gate:Exit:Ghost"), 1);
 }
 
+// Every enemy's death ignores the pair of its dropped item and its own collider, and both
+// die soon after: in a run of thousands of missions the table of ignored pairs must stay the
+// size of the live pairs.
+TEST_F(PhysicsTest, IgnoredPairsOfDestroyedCollidersDoNotAccumulate) {
+    auto* keep = Make("Keeper", {});
+    auto* keepc = Box(keep, {1, 1, 1});
+    auto* other = Make("Other", {5, 0, 0});
+    Physics::IgnoreCollision(keepc, Box(other, {1, 1, 1}));
+    for (int i = 0; i < 2000; ++i) {
+        auto* item = Make("Item", {0, 10, 0}, false);
+        auto* body = Make("Body", {0, 12, 0}, false);
+        Physics::IgnoreCollision(Sphere(item, 0.2f, true), Box(body, {1, 1, 1}));
+        Destroy(item);
+        Destroy(body);
+        rt.StepFrames(1);
+    }
+    EXPECT_LT(PhysicsWorld::Get().ignoredPairCount(), 130u);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(keepc, other->GetComponent<BoxCollider>()));
+}
+
 TEST_F(PhysicsTest, NoContactsWhileTimeIsStopped) {
     Time::setTimeScale(0);
     auto* mover = Make("Mover", {});
