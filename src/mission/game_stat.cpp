@@ -100,6 +100,7 @@ void GameStat::CompleteFun() {
         // analytics manager exists.
     }
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::LevelNumKey(e), c + 1);
+    wonLevel_ = c;
 
     // Ads: the banner is hidden here once the ads manager exists.
     CheckConditions();
@@ -160,7 +161,10 @@ void GameStat::Complete1() {
     StartCoroutine(EnableStatsPanelCR());
     // The result panel freezes game time at once, so a game-time wait would never pay the
     // bought talent; the bonus waits in real time instead.
-    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(1)) == 1) StartCoroutine(MoreCoinsCR());
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(1)) == 1) {
+        moreCoinsDue_ = true;
+        StartCoroutine(MoreCoinsCR());
+    }
     // Ads: the interstitial for GamePlayComplete is shown here once the ads manager exists.
     engine::Time::setTimeScale(0.0f);
     engine::AudioListener::volume = 0.0f;
@@ -330,7 +334,14 @@ void GameStat::SetTimeScaleToZero() {
     if (PausePanel && PausePanel->activeInHierarchy()) engine::Time::setTimeScale(0.0f);
 }
 
+void GameStat::PayDueBonusBeforeLeaving() {
+    // The bonus waits on the panel for the player to see it come; leaving earlier must not
+    // cost it, as the scene load ends the wait.
+    if (moreCoinsDue_) MoreCoins();
+}
+
 void GameStat::Next() {
+    PayDueBonusBeforeLeaving();
     PlayClick();
     Show(LoadingPanel, true);
     // Cross-promotion: the icons are hidden and shown for the Loading screen here.
@@ -339,6 +350,11 @@ void GameStat::Next() {
 }
 
 void GameStat::Restart() {
+    PayDueBonusBeforeLeaving();
+    // A win has already moved the stored level on for Next; Restart plays the level again.
+    if (wonLevel_ >= 0)
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::LevelNumKey(LevelIndex::StoredEnvironment()),
+                                              wonLevel_);
     PlayClick();
     Show(LoadingPanel, true);
     // Cross-promotion: the icons are shown for the Loading screen here.
@@ -347,6 +363,7 @@ void GameStat::Restart() {
 }
 
 void GameStat::Home() {
+    PayDueBonusBeforeLeaving();
     engine::AudioListener::volume = 1.0f;
     PlayClick();
     Show(LoadingPanel, true);

@@ -104,5 +104,8 @@ public:
 private:
     engine::Routine MoreCoinsCR();
     void HandBackTriedWeapon();
+    void PayDueBonusBeforeLeaving();
     bool moreCoinsPaid_ = false;
+    bool moreCoinsDue_ = false;  // the complete panel owes the more-coins bonus
+    int wonLevel_ = -1;          // the level index this scene won, before it moved on
 };

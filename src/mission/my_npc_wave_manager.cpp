@@ -3,8 +3,6 @@
 #include "mission/my_npc_wave_manager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -26,13 +24,14 @@ engine::ClassState<engine::Ref<MyNPCWaveManager>> MyNPCWaveManager::instance{};
 
 namespace {
 
-// The clock's numeric format "00": at least two digits, rounded to a whole number.
+// At least two digits of the whole part. A count-down shows the whole seconds it has not yet
+// used up: rounded, 59.6 left would read 60, and the minute that has just begun would show
+// ":60" for half a second.
 std::string TwoDigits(float value) {
-    const long whole = std::lround(value);
-    const long magnitude = std::labs(whole);
-    std::string digits = std::to_string(magnitude);
+    const long whole = std::max(0L, static_cast<long>(value));
+    std::string digits = std::to_string(whole);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return whole < 0 ? "-" + digits : digits;
+    return digits;
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ void MyNPCWaveManager::SpwanTeamMember(int setFaction) {
         return;
     }
     engine::GameObject* mate =
-        engine::Instantiate(teamMembers[currentTeamMemmber], t->position(), engine::Quaternion::identity());
+        engine::Instantiate(teamMembers[currentTeamMemmber], TeamMateSpawnPosition(), engine::Quaternion::identity());
     if (!mate) return;
 
     if (auto* damage = FindOn<engine::fps::CharacterDamage>(mate)) {
@@ -161,6 +160,35 @@ void MyNPCWaveManager::SpwanTeamMember(int setFaction) {
         npc->factionNum = setFaction;
         npc->patrolRoute = PatrolRoute(1);
     }
+}
+
+engine::Vector3 MyNPCWaveManager::TeamMateSpawnPosition() const {
+    // Standing on the player's own point, the mate takes the first missile fired after OK,
+    // and its blast takes the player. It goes to the nearest spawn point out of blast reach
+    // (the farthest one when none is that far).
+    const engine::Vector3 player = t->position();
+    engine::GameObject* parentObject = activeEnvironment_Logic.spawnPoints_Parent.get();
+    engine::Transform* parent = parentObject ? parentObject->transform() : nullptr;
+    const int count = parent ? parent->childCount() : 0;
+    int nearestClear = -1, farthest = -1;
+    float nearestClearDistance = 0.0f, farthestDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float d = engine::Vector3::Distance(parent->GetChild(i)->position(), player);
+        if (d > teamMateClearance && (nearestClear < 0 || d < nearestClearDistance)) {
+            nearestClear = i;
+            nearestClearDistance = d;
+        }
+        if (farthest < 0 || d > farthestDistance) {
+            farthest = i;
+            farthestDistance = d;
+        }
+    }
+    const int chosen = nearestClear >= 0 ? nearestClear : farthest;
+    if (chosen < 0) {
+        Log::Warning("MyNPCWaveManager: no spawn point apart from the player's; the team mate stands beside it");
+        return player + engine::Vector3{teamMateClearance + 1.0f, 0.0f, 0.0f};
+    }
+    return parent->GetChild(chosen)->position();
 }
 
 engine::Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
@@ -394,8 +422,11 @@ void MyNPCWaveManager::MissionClock() {
     secd = static_cast<int>(sec);
 
     if (sec < 0.0f && min > 0.0f) {
+        // The part of the frame that ran past the minute comes off the new one, so the
+        // seconds run 59 down to 00.
         min -= 1.0f;
-        sec = 60.0f;
+        sec += 60.0f;
+        secd = static_cast<int>(sec);
         return;
     }
     if (sec <= 0.0f && min <= 0.0f) {

@@ -79,6 +79,9 @@ public:
     int fullTotalCash = 0;
     bool useTime = false;
     engine::Ref<engine::Text> gameplayTimeText;
+    // How far from the player's point a team mate spawns at the least: beyond the blast of
+    // the launcher's missile and of a grenade, both of which the player may fire at once.
+    float teamMateClearance = 8.0f;
 
     void Awake() override;
     void Start() override;
@@ -113,6 +116,7 @@ private:
     engine::GameObject* PatrolRoute(int child) const;
     // A spawn point index other than the player's; -1 when none is left.
     int DrawEnemySpawnPoint(engine::Transform& parent);
+    engine::Vector3 TeamMateSpawnPosition() const;
 
     int killTargetIndex_ = -1;
     // Enemies that running SpawnEnemies routines have still to create, and whether this

@@ -1,6 +1,8 @@
 // Rocket launcher.
 #include "mission/rocket_launcher.h"
 
+#include <algorithm>
+
 #include "platform/anim/anim.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/fps/weapons.h"
@@ -29,14 +31,24 @@ void RocketLauncher::SetReady(bool ready) {
 }
 
 void RocketLauncher::Update() {
-    engine::fps::WeaponBehavior* weapon = rocketLauncherWeaponBehaviour.get();
-    const int ammo = weapon ? weapon->ammo : 0;
-    if (ammo <= 0) {
+    // The kit's weapon may spend the round of this very press before this runs, so the
+    // rounds the frame began with count too.
+    const int rounds = std::max(Rounds(), roundsAtFrameStart_);
+    if (rounds <= 0) {
         if (fireButton) fireButton->setEnabled(false);
         if (dummyFireButton) dummyFireButton->SetActive(true);
         return;
     }
     if (engine::touch::TouchInput::GetButtonDown("Fire") && !isFire) Launch();
+}
+
+void RocketLauncher::LateUpdate() { roundsAtFrameStart_ = Rounds(); }
+
+int RocketLauncher::Rounds() const {
+    // The round in the tube counts as well as the spare ones: after the last reload the
+    // spare count is 0 while one rocket is still loaded.
+    const engine::fps::WeaponBehavior* weapon = rocketLauncherWeaponBehaviour.get();
+    return weapon ? weapon->ammo + weapon->bulletsLeft : 0;
 }
 
 void RocketLauncher::Launch() {

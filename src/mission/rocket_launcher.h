@@ -37,9 +37,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    int Rounds() const;  // loaded and spare
     void SetReady(bool ready);
     void Launch();
     engine::Routine ReloadWait();
+    int roundsAtFrameStart_ = 0;
 };

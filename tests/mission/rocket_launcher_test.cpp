@@ -133,14 +133,16 @@ TEST_F(RocketLauncherTest, TwoPressesWithinTheReloadWaitLaunchOneMissile) {
     EXPECT_EQ(launcher->missilesLaunched, 2);
 }
 
-TEST_F(RocketLauncherTest, NoSpareAmmunitionKeepsTheFireButtonDisabled) {
+TEST_F(RocketLauncherTest, NoRoundLeftKeepsTheFireButtonDisabled) {
     Build(0);
+    weapon->bulletsLeft = 0;
     SelectLauncher();
     Tap();
     EXPECT_EQ(launcher->missilesLaunched, 0);
     EXPECT_FALSE(fire->enabled());
     EXPECT_TRUE(dummy->activeSelf());
-    weapon->ammo = 3;
+    // The loaded round alone is a rocket to fire.
+    weapon->bulletsLeft = 1;
     Tap();
     EXPECT_EQ(launcher->missilesLaunched, 1);
 }

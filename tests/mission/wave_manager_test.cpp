@@ -3,6 +3,9 @@
 // mission clock and the result arithmetic.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "mission/level_index.h"
 #include "wave_test_scene.h"
 
@@ -162,7 +165,9 @@ TEST(WaveManagerCases, TeamMateDeathNeverCountsAndRespawnsOnlyWithMoreThanAMinut
         s.waves->sec = c.sec;
         auto mates = WaveScene::TeamMates();
         ASSERT_EQ(mates.size(), 1u);
-        const engine::Vector3 start = s.waves->t->position();
+        const engine::Vector3 start = mates.front()->transform()->position();
+        EXPECT_GT(engine::Vector3::Distance(start, s.waves->t->position()), s.waves->teamMateClearance)
+            << "the mate keeps out of blast reach of the player's point";
         WaveScene::Kill(mates.front());
         run.StepFrames(1);
         EXPECT_EQ(s.waves->totalEnemies_To_Be_Killed, 5);
@@ -190,18 +195,26 @@ TEST_F(WaveManagerTest, CompanionHealthBarFollowsHitPointsBeforeTheHit) {
     }
 }
 
-TEST_F(WaveManagerTest, ClockRollsOverToSixtySeconds) {
+TEST_F(WaveManagerTest, ClockSecondsRunFromFiftyNineToZero) {
     Build({1, {1}});
     scene.waves->min = 3;
     scene.waves->sec = 0.2f;
     scene.waves->TimeCounterStart();
-    StepFrames(1);
-    EXPECT_EQ(scene.clockText->text, "03:00");
-    while (scene.waves->min == 3.0f) StepFrames(1);
-    EXPECT_EQ(scene.waves->min, 2.0f);
-    EXPECT_EQ(scene.waves->sec, 60.0f);
-    StepFrames(1);
-    EXPECT_EQ(scene.clockText->text, "02:60");
+    // Every text shown over the turn of two minutes, in order, without repeats.
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 62; ++frame) {
+        StepFrames(1);
+        if (shown.empty() || shown.back() != scene.clockText->text) shown.push_back(scene.clockText->text);
+    }
+    ASSERT_GE(shown.size(), 63u);
+    EXPECT_EQ(shown[0], "03:00");
+    EXPECT_EQ(shown[1], "02:59") << "the new minute starts at 59, not 60";
+    EXPECT_EQ(shown[60], "02:00");
+    EXPECT_EQ(shown[61], "01:59");
+    for (const std::string& text : shown) {
+        ASSERT_EQ(text.size(), 5u) << text;
+        EXPECT_LE(std::stoi(text.substr(3)), 59) << text;
+    }
     EXPECT_TRUE(scene.waves->useTime);
 }
 

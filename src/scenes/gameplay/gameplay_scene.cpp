@@ -129,6 +129,8 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     AddLevelObjects(parts, LoadLevelObjectsContent());
     if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes") {
         waves->gameObject()->SetActive(false);
+        // The run has no mission clock, so the HUD shows none.
+        hud.clock->gameObject()->SetActive(false);
         world.environment->SetActive(true);
         AddInfiniteMode(parts, LoadInfiniteContent());
     }
