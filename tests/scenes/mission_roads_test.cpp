@@ -11,7 +11,7 @@
 #include "mission/rocket_launcher.h"
 #include "mission_scene_support.h"
 #include "platform/kits/touch/touch_input.h"
-#include "scenes/gameplay_additions.h"
+#include "scenes/content/level_objects_content.h"
 
 namespace {
 
