@@ -34,8 +34,11 @@ void KillTheEnemy(bool headShot) {
 // A one-enemy story mission, running, with coins and a head shot already earned so every
 // mission payout has something to pay.
 void WithMission(TestRun& run, const std::function<void(WaveScene&)>& pay) {
+    WaveSceneDef def;
+    def.wave = 1;
+    def.killTargets = {1};
     WaveScene scene;
-    scene.Build({1, {1}});
+    scene.Build(def);
     run.StepSeconds(0.1);
     scene.waves->CoinsCollected = 3;
     scene.waves->totalcash = 1000;

@@ -34,7 +34,8 @@ bool SamePrefBits(const T& a, const T& b) {
 // all, and how many changed values are still waiting to be written.
 struct PrefsStatus {
     bool writable = true;
-    std::string reason;       // why the store is read-only, or the last write error
+    bool folderInUse = false;  // another run owns the data folder: this one must not start
+    std::string reason;        // why the store is read-only, or the last write error
     std::size_t unsaved = 0;  // changed values not yet on disk
     // "writable", "read-only because ..." or "N values not yet saved (...)".
     std::string Text() const;

@@ -5,15 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_faults.h"
 
 namespace engine {
 namespace {
@@ -44,6 +50,22 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+// A path as a file: address, for opening with URI options.
+std::string UriPath(const std::filesystem::path& p) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : p.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::string ErrorText(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -87,9 +109,11 @@ std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
                               ")");
         return store;
     }
+    if (!store->LockFolder(dataDir)) return store;
     std::string reason;
     switch (store->TryOpen(reason)) {
         case OpenResult::Ok:
+        case OpenResult::ReadOnly:
             break;
         case OpenResult::BadFile:
             store->MoveAsideAndReopen(reason);
@@ -104,6 +128,7 @@ std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
 }
 
 std::shared_ptr<PrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir) {
+    ApplyPrefsFaultFromEnvironment();
     return SqlitePrefsStore::Open(dataDir);
 }
 
@@ -111,66 +136,76 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     StopCheckpointer();
     if (db_ && wal_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     CloseDb();
+    if (lockFd_ >= 0) close(lockFd_);
+}
+
+bool SqlitePrefsStore::LockFolder(const std::filesystem::path& dataDir) {
+    const std::filesystem::path lockPath = dataDir / LockFileName;
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder the run may not write still gets its lock when the file is there; without
+    // one the store is read-only anyway, so no earnings can be lost to a second run.
+    if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        if (err != EWOULDBLOCK) return true;
+        inUse_ = true;
+        openProblem_ = "another run is using the data folder " + Quote(dataDir);
+        Log::Error("Prefs: " + openProblem_ + "; one run at a time may use it");
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        reason = ErrorText(db_, rc);
-        return existed && rc == SQLITE_CANTOPEN ? OpenResult::BadFile : OpenResult::Failed;
-    }
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        reason = "the file cannot be written";
+    if (existed && !std::filesystem::is_regular_file(std::filesystem::status(path_, ec))) {
+        reason = "it is not a file";
         return OpenResult::BadFile;
+    }
+    // A file or folder that may not be written is read, never moved aside: it is not broken.
+    std::string readOnlyWhy;
+    if (existed && access(path_.c_str(), W_OK) != 0)
+        readOnlyWhy = std::string("the file cannot be written (") + std::strerror(errno) + ")";
+    else if (access(path_.parent_path().c_str(), W_OK) != 0)
+        readOnlyWhy = std::string("its folder cannot be written (") + std::strerror(errno) + ")";
+    if (readOnlyWhy.empty()) {
+        const int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = ErrorText(db_, rc);
+            CloseDb();
+            if (!existed) return OpenResult::Failed;
+            readOnlyWhy = "it cannot be opened for writing (" + reason + ")";
+        } else if (sqlite3_db_readonly(db_, "main") == 1) {
+            CloseDb();
+            readOnlyWhy = "the file cannot be written";
+        }
+    }
+    if (!readOnlyWhy.empty()) {
+        if (!existed) {
+            reason = readOnlyWhy;
+            return OpenResult::Failed;
+        }
+        return OpenReadOnly(readOnlyWhy, reason);
     }
     sqlite3_extended_result_codes(db_, 0);
 
-    // A lock held by another process says nothing about the file's health: never move a
-    // good store aside because of it.
-    auto classify = [&](int code) {
-        reason = ErrorText(db_, code);
-        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ? OpenResult::BadFile
-                                                                                         : OpenResult::Failed;
-    };
-
-    // Everything up to the journal switch only reads, so a file found unusable is moved
-    // aside with exactly the bytes it had.
-    sqlite3_stmt* stmt = nullptr;
-    int tables = 0;
     bool hasPrefs = false;
-    rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        ++tables;
-        const unsigned char* name = sqlite3_column_text(stmt, 0);
-        if (name && std::string(reinterpret_cast<const char*>(name)) == "prefs") hasPrefs = true;
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return classify(rc);
-    // An empty database is a fresh store; one with tables but no preference table
-    // belongs to something else and is not ours to change.
-    if (!hasPrefs && tables > 0) {
-        reason = "it holds other tables but no preference table";
-        return OpenResult::BadFile;
-    }
     int skipped = 0;
-    if (hasPrefs) {
+    if (OpenResult r = ReadStore(reason, hasPrefs, skipped); r != OpenResult::Ok) return r;
+    if (hasPrefs)
         if (OpenResult r = PrepareStatements(reason); r != OpenResult::Ok) return r;
-        if (!LoadRows(reason, skipped)) {
-            table_.Clear();
-            const int code = sqlite3_errcode(db_);
-            return code == SQLITE_ERROR ? OpenResult::BadFile : classify(code);
-        }
-    }
 
     // Small pages keep the bytes each commit appends to the log small; the size can only
     // be chosen while the file is still empty and before the journal switch.
     if (!hasPrefs && sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return classify(sqlite3_errcode(db_));
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+        return Classify(sqlite3_errcode(db_), reason);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         const unsigned char* mode = sqlite3_column_text(stmt, 0);
@@ -178,21 +213,113 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
         rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) return classify(rc);
+    if (rc != SQLITE_OK) return Classify(rc, reason);
     if (!wal_) Log::Warning("Prefs: " + Quote(path_) + " cannot use a write-ahead log; every set writes the file");
 
     rc = sqlite3_exec(db_,
                       "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;",
                       nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return classify(rc);
+    if (rc != SQLITE_OK) return Classify(rc, reason);
     if (!hasPrefs) {
         rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return classify(rc);
+        if (rc != SQLITE_OK) return Classify(rc, reason);
         if (OpenResult r = PrepareStatements(reason); r != OpenResult::Ok) return r;
     }
     if (skipped > 0)
         Log::Warning("Prefs: ignored " + std::to_string(skipped) + " unreadable entries in " + Quote(path_));
     sqlite3_wal_hook(db_, &SqlitePrefsStore::OnWalCommit, this);
+    return OpenResult::Ok;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenReadOnly(const std::string& why, std::string& reason) {
+    // Reading a store in write-ahead mode needs its shared index beside it; where that cannot
+    // be made either, the file is read as it stands (a log left by a killed run is skipped).
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + UriPath(path_) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        bool hasPrefs = false;
+        int skipped = 0;
+        OpenResult r = OpenResult::Failed;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 0);
+            r = ReadStore(reason, hasPrefs, skipped);
+        } else {
+            reason = ErrorText(db_, rc);
+        }
+        CloseDb();
+        if (r == OpenResult::Ok) {
+            readOnly_ = true;
+            openProblem_ = Quote(path_) + ": " + why;
+            Log::Warning("Prefs: " + openProblem_ + "; the game starts from its values, and changes are kept " +
+                         "for this run only");
+            return OpenResult::ReadOnly;
+        }
+        table_.Clear();
+        if (r == OpenResult::BadFile) return r;
+    }
+    return OpenResult::Failed;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Classify(int code, std::string& reason) {
+    reason = ErrorText(db_, code);
+    // A lock held by another process says nothing about the file's health: never move a
+    // good store aside because of it.
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ? OpenResult::BadFile
+                                                                                     : OpenResult::Failed;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::ReadStore(std::string& reason, bool& hasPrefs, int& skipped) {
+    // Only reads, so a file found unusable is moved aside with exactly the bytes it had.
+    if (OpenResult r = CheckSchema(reason, hasPrefs); r != OpenResult::Ok) return r;
+    if (hasPrefs && !LoadRows(reason, skipped)) {
+        table_.Clear();
+        const int code = sqlite3_errcode(db_);
+        return code == SQLITE_ERROR ? OpenResult::BadFile : Classify(code, reason);
+    }
+    return OpenResult::Ok;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::CheckSchema(std::string& reason, bool& hasPrefs) {
+    // Ours is exactly one table, "prefs", with its columns. A view of that name, a trigger
+    // that rewrites rows, or any other table means the file belongs to something else, and
+    // writing our values into it could not be trusted.
+    sqlite3_stmt* stmt = nullptr;
+    std::string foreign;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* t = sqlite3_column_text(stmt, 0);
+        const auto* n = sqlite3_column_text(stmt, 1);
+        const std::string type = t ? reinterpret_cast<const char*>(t) : "";
+        const std::string name = n ? reinterpret_cast<const char*>(n) : "";
+        rc = SQLITE_OK;
+        if (type == "table" && name == "prefs") hasPrefs = true;
+        else if (name.rfind("sqlite_", 0) == 0) continue;  // SQLite's own (statistics, key indexes)
+        else if (foreign.empty()) foreign = type + " \"" + name + "\"";
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Classify(rc, reason);
+    if (!foreign.empty()) {
+        reason = "it holds a " + foreign + (hasPrefs ? " beside the preference table" : " and no preference table");
+        return OpenResult::BadFile;
+    }
+    if (!hasPrefs) return OpenResult::Ok;
+
+    std::vector<std::string> columns;
+    bool keyIsPrimary = false;
+    rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* n = sqlite3_column_text(stmt, 0);
+        columns.emplace_back(n ? reinterpret_cast<const char*>(n) : "");
+        if (columns.back() == "key" && sqlite3_column_int(stmt, 1) == 1) keyIsPrimary = true;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Classify(rc, reason);
+    if (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary) {
+        reason = "the preference table has the wrong layout";
+        return OpenResult::BadFile;
+    }
     return OpenResult::Ok;
 }
 
@@ -423,6 +550,7 @@ void SqlitePrefsStore::RetryUnsaved() {
 PrefsStatus SqlitePrefsStore::Status() const {
     PrefsStatus status;
     status.writable = db_ != nullptr;
+    status.folderInUse = inUse_;
     status.reason = status.writable ? lastError_ : openProblem_;
     status.unsaved = dirty_.size() + (deleteAllPending_ ? 1 : 0);
     return status;

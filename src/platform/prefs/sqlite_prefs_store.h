@@ -36,9 +36,13 @@ namespace engine {
 class SqlitePrefsStore : public PrefsStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite";
+    // Held (flock) by the run that owns the data folder.
+    static constexpr const char* LockFileName = "prefs.lock";
 
     // Never fails: when no file can be used, the store logs why and keeps values for
-    // this run only (Persistent() is false).
+    // this run only (Persistent() is false). A file it may read but not write gives the
+    // run its values, read-only; a data folder held by another run gives nothing, and
+    // Status().folderInUse tells the caller to refuse to start.
     static std::shared_ptr<SqlitePrefsStore> Open(const std::filesystem::path& dataDir);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -79,8 +83,13 @@ public:
 private:
     explicit SqlitePrefsStore(std::filesystem::path path);
 
-    enum class OpenResult { Ok, BadFile, Failed };
+    enum class OpenResult { Ok, ReadOnly, BadFile, Failed };
+    bool LockFolder(const std::filesystem::path& dataDir);
     OpenResult TryOpen(std::string& reason);
+    OpenResult OpenReadOnly(const std::string& why, std::string& reason);
+    OpenResult ReadStore(std::string& reason, bool& hasPrefs, int& skipped);
+    OpenResult CheckSchema(std::string& reason, bool& hasPrefs);
+    OpenResult Classify(int code, std::string& reason);
     OpenResult PrepareStatements(std::string& reason);
     bool LoadRows(std::string& reason, int& skipped);
     void CloseDb();
@@ -113,6 +122,9 @@ private:
     int batchDepth_ = 0;
     std::string lastError_;    // empty once everything has landed
     std::string openProblem_;  // why the store has no writable file
+    bool readOnly_ = false;
+    bool inUse_ = false;
+    int lockFd_ = -1;
     std::chrono::steady_clock::time_point lastAttempt_{};
 
     sqlite3* db_ = nullptr;

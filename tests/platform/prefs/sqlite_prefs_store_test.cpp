@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_faults.h"
 #include "prefs_test_dir.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ std::size_t CountLogLines(LogLevel level) {
 class SqlitePrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::ClearCapture(); }
+    void TearDown() override { SetPrefsFault(PrefsFault::None); }
     fs::path File() const { return dir.path() / SqlitePrefsStore::FileName; }
     PrefsTestDir dir;
 };
@@ -216,7 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       "INSERT INTO prefs SELECT 'key' || i, 0, i FROM n;");
                     fs::resize_file(f, 4096 * 3 + 100);
                 }},
-        BadFile{"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directory(f); }}),
+        BadFile{"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directory(f); }},
+        BadFile{"PrefsIsAView",
+                [](const fs::path& f) { MakeSqliteFile(f, "CREATE VIEW prefs AS SELECT 'Cash' AS key, 0 AS type, 1 AS value;"); }},
+        BadFile{"TriggerRewritesRows",
+                [](const fs::path& f) {
+                    MakeSqliteFile(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                      "value) WITHOUT ROWID; CREATE TRIGGER zero AFTER INSERT ON prefs "
+                                      "BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; END;");
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsStoreTest, UnreadableEntriesAreSkippedAndTheRestKept) {
@@ -312,6 +322,103 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunInTheBackgroundAndShutdownEmptiesTheL
     const fs::path wal = File().string() + "-wal";
     EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
     EXPECT_EQ(SqlitePrefsStore::Open(dir.path())->GetInt("Cash"), 19);
+}
+
+// How the store meets a file it may read but not write. As root a mode bit does not stop
+// writes, so those two kinds run only for a normal user; the injected kind runs for both.
+struct ReadOnlyKind {
+    const char* name;
+    bool needsNonRoot;
+    std::function<void(const fs::path& dir, const fs::path& file)> apply, undo;
+};
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyStoreIsReadAndKeptNeverMovedAside) {
+    const ReadOnlyKind kinds[] = {
+        {"injected", false, [](const fs::path&, const fs::path&) { SetPrefsFault(PrefsFault::ReadOnly); },
+         [](const fs::path&, const fs::path&) { SetPrefsFault(PrefsFault::None); }},
+        {"read-only file", true, [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
+         [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"read-only folder", true,
+         [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
+         [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        if (kind.needsNonRoot && geteuid() == 0) continue;
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        {
+            auto store = SqlitePrefsStore::Open(dir.path());
+            store->SetInt("Cash", 9);
+            store->SetString("InfiniteMode", "Yes");
+        }
+        const std::string bytes = ReadFileBytes(File());
+        kind.apply(dir.path(), File());
+        Log::ClearCapture();
+        {
+            auto store = SqlitePrefsStore::Open(dir.path());
+            EXPECT_EQ(store->GetInt("Cash"), 9);
+            EXPECT_EQ(store->GetString("InfiniteMode"), "Yes");
+            EXPECT_FALSE(store->Status().writable);
+            EXPECT_EQ(store->Status().Text().rfind("read-only because", 0), 0u) << store->Status().Text();
+            EXPECT_FALSE(store->SetInt("Cash", 10));  // kept for the run, and said so
+            EXPECT_EQ(store->GetInt("Cash"), 10);
+            EXPECT_EQ(store->Status().unsaved, 1u);
+            EXPECT_EQ(CountLogLines(LogLevel::Warning), 1u);
+        }
+        kind.undo(dir.path(), File());
+        EXPECT_FALSE(fs::exists(File().string() + ".bad-1"));
+        EXPECT_TRUE(ReadFileBytes(File()) == bytes);
+        EXPECT_EQ(SqlitePrefsStore::Open(dir.path())->GetInt("Cash"), 9);
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, FullDiskKeepsEveryChangeAndLandsThemWhenSpaceReturns) {
+    auto store = SqlitePrefsStore::Open(dir.path());
+    store->SetInt("Cash", 900);
+    SetPrefsFault(PrefsFault::DiskFull);
+    store->BeginBatch();
+    store->SetInt("Cash", 400);
+    store->SetInt("PLUSER", 1);
+    EXPECT_FALSE(store->EndBatch());
+    EXPECT_FALSE(store->SetInt("Level", 3));
+    EXPECT_FALSE(store->DeleteKey("Cash"));
+    store->Save();  // an attempt of its own; the disk is still full
+    EXPECT_TRUE(store->Status().writable);
+    EXPECT_EQ(store->Status().unsaved, 3u);
+    EXPECT_EQ(store->Status().Text().rfind("3 values not yet saved (", 0), 0u) << store->Status().Text();
+    EXPECT_EQ(CountLogLines(LogLevel::Error), 1u);  // one report for one cause
+    EXPECT_FALSE(store->HasKey("Cash"));
+
+    // Space comes back: the runtime's retry (about once a second) writes the lot.
+    SetPrefsFault(PrefsFault::None);
+    store->RetryUnsaved();
+    EXPECT_EQ(store->Status().unsaved, 3u);  // too soon after the last attempt
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    store->RetryUnsaved();
+    EXPECT_EQ(store->Status().Text(), "writable");
+    store.reset();
+    auto reopened = SqlitePrefsStore::Open(dir.path());
+    EXPECT_EQ(reopened->Keys(), (std::vector<std::string>{"Level", "PLUSER"}));
+    EXPECT_EQ(reopened->GetInt("Level"), 3);
+}
+
+TEST_F(SqlitePrefsStoreTest, OneStoreAtATimePerDataFolder) {
+    auto first = SqlitePrefsStore::Open(dir.path());
+    first->SetInt("Cash", 3);
+    Log::ClearCapture();
+    {
+        auto second = SqlitePrefsStore::Open(dir.path());
+        EXPECT_TRUE(second->Status().folderInUse);
+        EXPECT_FALSE(second->Status().writable);
+        EXPECT_TRUE(second->Keys().empty());
+        ASSERT_EQ(CountLogLines(LogLevel::Error), 1u);
+        EXPECT_NE(Log::Captured().front().text.find(dir.path().string()), std::string::npos);
+    }
+    first.reset();
+    auto third = SqlitePrefsStore::Open(dir.path());
+    EXPECT_FALSE(third->Status().folderInUse);
+    EXPECT_EQ(third->GetInt("Cash"), 3);
 }
 
 }  // namespace
