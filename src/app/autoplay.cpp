@@ -601,11 +601,17 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
     engine::Log::ClearCapture();
     if (options.diskStore) PlayerPrefs::SetStore(engine::OpenPrefsStore(options.settings.dataDir));
     else PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+    summary.diskStore = options.diskStore;
+    // Two runs on one data folder would each overwrite the other's earnings.
+    if (const engine::PrefsStatus store = PlayerPrefs::Status(); store.folderInUse) {
+        summary.stopped = "error";
+        summary.error = store.reason + "; this run did not start";
+    }
 
     const double frameSeconds = rt->clock().frameSeconds();
     Bot bot(*rt, options, progress);
     double now = 0;
-    if (!rt->BootScene(0)) {
+    if (summary.stopped.empty() && !rt->BootScene(0)) {
         summary.stopped = "error";
         summary.error = rt->failed() ? rt->fatalError() : "the first scene could not be loaded";
     }
@@ -648,6 +654,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
                 GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
     }
+    if (options.diskStore && !PlayerPrefs::Status().folderInUse) {
+        PlayerPrefs::Save();  // one last attempt for changes the disk refused
+        if (const engine::PrefsStatus store = PlayerPrefs::Status(); !store.AllSaved()) summary.notSaved = store.Text();
+    }
     TouchInput::ReleaseAll();
     rt.reset();
     PlayerPrefs::SetStore(nullptr);
@@ -669,6 +679,7 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     out << "weapon: " << s.weapon << '\n';
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
+    if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
     char wall[160];
     std::snprintf(wall, sizeof wall, "wall time: %.2f s, frame cost %.1f us, %.0fx real time\n", s.wallSeconds,
                   s.microsecondsPerFrame, s.speed);
@@ -697,6 +708,8 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};
     if (!s.error.empty()) out["error"] = s.error;
+    if (s.diskStore) out["saved"] = s.notSaved.empty();
+    if (!s.notSaved.empty()) out["notSaved"] = s.notSaved;
     out["results"] = std::move(missions);
     out["wall"] = {{"seconds", s.wallSeconds}, {"microsecondsPerFrame", s.microsecondsPerFrame}, {"speed", s.speed}};
     return out;

@@ -55,12 +55,16 @@ struct AutoplaySummary {
     double simulatedSeconds = 0;
     std::string stopped;  // "missions", "minutes", "stuck" or "error"
     std::string error;    // what went wrong when stopped is "stuck" or "error"
+    // With the disk store: empty when every change reached the disk, otherwise the store's
+    // status ("read-only because ...", "N values not yet saved ..."); the run then fails.
+    std::string notSaved;
+    bool diskStore = false;
     // Wall-clock figures: the only ones that differ between two runs of the same seed.
     double wallSeconds = 0;
     double microsecondsPerFrame = 0;
     double speed = 0;  // simulated seconds per wall second
 
-    bool ok() const { return stopped == "missions" || stopped == "minutes"; }
+    bool ok() const { return (stopped == "missions" || stopped == "minutes") && notSaved.empty(); }
 };
 
 // Plays until a limit is reached. `progress` (may be null) gets one line per mission.

@@ -165,12 +165,14 @@ std::optional<PrefWrite> CheckPrefValue(const std::string& key, const Json& valu
     return std::nullopt;
 }
 
-void WritePref(const std::string& key, const PrefWrite& w) {
+// True when the value is durable; a false answer still leaves it set for the run.
+bool WritePref(const std::string& key, const PrefWrite& w) {
     switch (w.type) {
-        case PrefType::Int: PlayerPrefs::SetInt(key, static_cast<int>(w.value.get<std::int64_t>())); break;
-        case PrefType::Float: PlayerPrefs::SetFloat(key, static_cast<float>(w.value.get<double>())); break;
-        case PrefType::String: PlayerPrefs::SetString(key, w.value.get<std::string>()); break;
+        case PrefType::Int: return PlayerPrefs::SetInt(key, static_cast<int>(w.value.get<std::int64_t>()));
+        case PrefType::Float: return PlayerPrefs::SetFloat(key, static_cast<float>(w.value.get<double>()));
+        case PrefType::String: return PlayerPrefs::SetString(key, w.value.get<std::string>());
     }
+    return false;
 }
 
 Json ReadPref(const std::string& key, PrefType type, const Json* def) {
@@ -257,8 +259,14 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
     Json fields = Json::object();
     if (store == "disk") {
         auto opened = engine::OpenPrefsStore(settings.dataDir);
+        const engine::PrefsStatus status = opened->Status();
+        if (status.folderInUse) {
+            s.EndRun();
+            return DriveAnswer::Fail(status.reason);
+        }
         auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(opened.get());
         fields["persistent"] = sqlite ? sqlite->Persistent() : false;
+        fields["storeStatus"] = status.Text();
         PlayerPrefs::SetStore(std::move(opened));
     } else {
         PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
@@ -358,7 +366,9 @@ DriveAnswer SetPref(DriveSession& s, DriveArgs& args) {
     std::string err;
     auto w = CheckPrefValue(*key, args.object()["value"], type, &err);
     if (!w) return DriveAnswer::Fail(err);
-    WritePref(*key, *w);
+    if (!WritePref(*key, *w))
+        return DriveAnswer::Fail("the value of " + Quoted(*key) + " is set for this run but was not saved: " +
+                                 PlayerPrefs::Status().Text());
     return DriveAnswer::Ok({{"key", *key}, {"type", PrefTypeName(w->type)}, {"value", ReadPref(*key, w->type, nullptr)}});
 }
 

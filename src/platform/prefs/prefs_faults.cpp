@@ -122,7 +122,7 @@ void InstallLayer() {
 }  // namespace
 
 void SetPrefsFault(PrefsFault fault) {
-    if (fault != PrefsFault::None) InstallLayer();
+    InstallLayer();
     gFault.store(static_cast<int>(fault), std::memory_order_relaxed);
 }
 

@@ -4,8 +4,9 @@
 //
 // Tests call SetPrefsFault; a whole run (the `squad` binary driven by a test) picks a fault
 // from the environment variable SQUAD_PREFS_FAULT ("disk-full" or "read-only") when the
-// disk store opens. Nothing changes until a fault is asked for: only then is the faulting
-// layer put in front of SQLite's own file access, for connections opened afterwards.
+// disk store opens. Nothing changes until the first SetPrefsFault call (None included) puts
+// the layer in front of SQLite's own file access, for connections opened afterwards; so a
+// test that turns a fault on mid-run calls SetPrefsFault(None) before opening its store.
 #pragma once
 
 namespace engine {

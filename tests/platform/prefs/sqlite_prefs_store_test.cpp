@@ -49,7 +49,10 @@ std::size_t CountLogLines(LogLevel level) {
 
 class SqlitePrefsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::ClearCapture(); }
+    void SetUp() override {
+        SetPrefsFault(PrefsFault::None);  // the fault layer under every store of the test
+        Log::ClearCapture();
+    }
     void TearDown() override { SetPrefsFault(PrefsFault::None); }
     fs::path File() const { return dir.path() / SqlitePrefsStore::FileName; }
     PrefsTestDir dir;
