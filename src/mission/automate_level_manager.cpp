@@ -4,16 +4,12 @@
 #include <string>
 
 #include "mission/component_lookup.h"
-#include "mission/kit_hooks.h"
 #include "mission/level_index.h"
 #include "platform/kits/fps/fps.h"
 #include "state/game_configuration.h"
 
 using engine::Log;
 using engine::Random;
-
-// The kit's player and weapons call their hooks as they wake; the slots must be filled first.
-void AutomateLevelManager::Awake() { InstallMissionKitHooks(); }
 
 void AutomateLevelManager::Start() {
     Initialization();

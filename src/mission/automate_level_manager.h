@@ -42,7 +42,6 @@ public:
     // Enemies sent so far by the spawning routine (for the HUD of tools and tests).
     int enemiesSent = 0;
 
-    void Awake() override;
     void Start() override;
 
     void Initialization();

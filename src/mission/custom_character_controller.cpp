@@ -6,7 +6,6 @@
 
 #include "mission/bullets_all_pickup.h"
 #include "mission/game_stat.h"
-#include "mission/kit_hooks.h"
 #include "mission/look_at_enemy.h"
 #include "mission/pickup_coins.h"
 #include "platform/anim/anim.h"
@@ -34,11 +33,6 @@ T* PickupOn(engine::GameObject& tagged) {
 }
 
 }  // namespace
-
-void CustomCharacterController::Awake() {
-    // The kit's weapon holder asks its hooks while it wakes; the slots must be filled first.
-    InstallMissionKitHooks();
-}
 
 void CustomCharacterController::OnEnable() { GameConfiguration::RegisterStockDisplay(this); }
 

@@ -44,7 +44,6 @@ public:
     float maxRange = 1000.0f;
     int CrntGun = 0;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnEnable() override;

@@ -6,7 +6,6 @@
 
 #include "mission/custom_character_controller.h"
 #include "mission/game_stat.h"
-#include "mission/kit_hooks.h"
 #include "mission/level_index.h"
 #include "mission/my_npc_wave_manager.h"
 #include "platform/anim/anim.h"
@@ -18,8 +17,6 @@
 using engine::Log;
 
 engine::ClassState<engine::Ref<EnemyCounter>> EnemyCounter::instance{};
-
-void EnemyCounter::Awake() { InstallMissionKitHooks(); }
 
 void EnemyCounter::OnEnable() { GameConfiguration::RegisterStockDisplay(this); }
 

@@ -47,7 +47,6 @@ public:
     engine::Ref<engine::Animator> medicKitUIAnimator;
     engine::Ref<engine::Image> medicKitImage;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnEnable() override;

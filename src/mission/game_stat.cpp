@@ -3,11 +3,9 @@
 
 #include <array>
 
-#include "mission/kit_hooks.h"
 #include "mission/level_index.h"
 #include "mission/my_npc_wave_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/kits/fps/kit_hooks.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/fps/weapons.h"
 #include "platform/prefs/prefs_store.h"
@@ -50,7 +48,6 @@ void GameStat::Awake() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::GamePlay);
     // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
     Show(tryWeaponBtn, false);
-    InstallMissionKitHooks();
 }
 
 void GameStat::Start() {
@@ -299,12 +296,8 @@ void GameStat::CheckAutoShoot() {
         Log::Warning("GameStat: no player to switch auto-fire on");
         return;
     }
+    // The kit's auto-fire hook stores the switch and shows the fire buttons again.
     player->ToggleAutoFire();
-    // The kit's hook stores the switch; without it installed the rule is kept here.
-    if (!engine::fps::Hooks().autoFireChanged) {
-        GameConfiguration::SetIntegerKeyValue(PrefKey::Autoshoot, player->autoFire ? 1 : 0);
-        if (!player->autoFire) FireBtnDisable(true);
-    }
 }
 
 void GameStat::FireBtnDisable(bool state) {

@@ -44,8 +44,6 @@ float ReloadTime(int reloadLevel) {
 
 namespace {
 
-engine::ClassState<bool> installed{false};
-
 bool TalentOwned(int slot) { return GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(slot)) == 1; }
 int TalentLevel(int slot) { return GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(slot)); }
 
@@ -148,8 +146,6 @@ void HeadShot(engine::fps::BodyPart&, engine::fps::CharacterDamage&) {
 }  // namespace
 
 void InstallMissionKitHooks() {
-    if (installed) return;
-    installed = true;
     auto& hooks = engine::fps::Hooks();
     hooks.playerStart = PlayerStart;
     hooks.playerDied = PlayerDied;

@@ -8,8 +8,9 @@
 inline constexpr int kM64PickUpWeapon = 9;
 inline constexpr int kScriflePickUpWeapon = 5;
 
-// Fills the kit's hook slots for this run. Called when the wave manager or the outcome
-// controller wakes; calling it again in the same run changes nothing.
+// Fills the kit's hook slots. The gameplay scene's builder calls it before it creates the
+// player, whose weapons ask their hooks as they wake; a scene built by hand for a test calls
+// it the same way. Filling them again sets the same bodies.
 void InstallMissionKitHooks();
 
 // The talent bonus tables of the player and weapon start hooks (level 1..4; others add 0).

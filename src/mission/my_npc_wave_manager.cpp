@@ -9,7 +9,6 @@
 #include "mission/component_lookup.h"
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
-#include "mission/kit_hooks.h"
 #include "mission/level_index.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/fps/fps.h"
@@ -36,9 +35,6 @@ std::string TwoDigits(float value) {
 
 }  // namespace
 
-// The kit's player and weapons call their hooks as they wake, so the slots are filled as
-// early as the manager wakes.
-void MyNPCWaveManager::Awake() { InstallMissionKitHooks(); }
 
 void MyNPCWaveManager::Start() {
     if (!Singleton()) return;

@@ -83,7 +83,6 @@ public:
     // the launcher's missile and of a grenade, both of which the player may fire at once.
     float teamMateClearance = 8.0f;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -45,6 +45,36 @@ TEST_F(GameplaySceneTest, EveryEnvironmentReachesAPlayableScene) {
     }
 }
 
+// The kit's hook slots are filled by the scene build, not by the mission classes as they
+// wake, and the game's rules then run only there: the auto-fire switch is stored and the
+// fire buttons come back through the hook.
+TEST(GameplaySceneHooks, TheSceneBuildFillsTheKitHooks) {
+    {
+        TestRun alone;
+        TestRun::Spawn<GameStat>("GameStat");
+        TestRun::Spawn<MyNPCWaveManager>("WaveManager");
+        alone.StepFrames(1);
+        EXPECT_FALSE(engine::fps::Hooks().playerDied);
+        EXPECT_FALSE(engine::fps::Hooks().autoFireChanged);
+    }
+    TestRun run(BuildList());
+    BootAndStart(run);
+    const auto& hooks = engine::fps::Hooks();
+    EXPECT_TRUE(hooks.playerStart && hooks.playerDied && hooks.weaponStart && hooks.headShot && hooks.autoFireChanged);
+    auto* player = engine::fps::FPSPlayer::Current();
+    ASSERT_NE(player, nullptr);
+    bool switchedOff = false;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Tap("AutoShootBtn"));
+        EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(PrefKey::Autoshoot), player->autoFire ? 1 : 0);
+        if (!player->autoFire) {
+            switchedOff = true;
+            EXPECT_TRUE(Shown("FireBtn"));
+        }
+    }
+    EXPECT_TRUE(switchedOff);
+}
+
 TEST_F(GameplaySceneTest, StoryMissionFromSetUpToStoredResult) {
     auto doc = PackagedMissions();
     SetLevels(doc, 2, 4, 300);
