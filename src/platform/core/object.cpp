@@ -12,11 +12,6 @@ namespace engine {
 
 // ---- handles -------------------------------------------------------------------------
 
-std::vector<std::uint32_t>& HandleTable::Generations() {
-    static std::vector<std::uint32_t> generations(1, 0);  // slot 0 is the null handle
-    return generations;
-}
-
 namespace {
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> free;
@@ -29,7 +24,7 @@ std::size_t& LiveHandles() {
 }  // namespace
 
 HandleTable::Handle HandleTable::Allocate() {
-    auto& g = Generations();
+    auto& g = generations_;
     auto& f = FreeSlots();
     ++LiveHandles();
     if (!f.empty()) {
@@ -42,7 +37,7 @@ HandleTable::Handle HandleTable::Allocate() {
 }
 
 void HandleTable::Release(Handle h) {
-    auto& g = Generations();
+    auto& g = generations_;
     if (h.slot == 0 || h.slot >= g.size() || g[h.slot] != h.generation) return;
     ++g[h.slot];
     if (g[h.slot] == 0) g[h.slot] = 1;  // generation 0 never names a live object
@@ -99,6 +94,27 @@ void Transform::setPosition(Vector3 p) {
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
     Changed();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    Changed();
+}
+
+// The same steps in the same order as the three walks above, so the answers are the same.
+void Transform::GetWorldPose(Vector3* position, Quaternion* rotation, Vector3* scale) const {
+    Vector3 p = localPosition_;
+    Quaternion q = localRotation_;
+    Vector3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
+        q = t->localRotation_ * q;
+        s = Vector3::Scale(s, t->localScale_);
+    }
+    *position = p;
+    *rotation = q;
+    *scale = s;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

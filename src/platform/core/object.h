@@ -111,6 +111,10 @@ public:
     Vector3 lossyScale() const;
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
+    // The two in one (one change reported to a watcher instead of two).
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // position(), rotation() and lossyScale() from one walk up the parents.
+    void GetWorldPose(Vector3* position, Quaternion* rotation, Vector3* scale) const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
 

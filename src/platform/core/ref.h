@@ -22,13 +22,13 @@ public:
     static Handle Allocate();
     static void Release(Handle h);
     static bool Alive(std::uint32_t slot, std::uint32_t generation) {
-        const auto& g = Generations();
-        return slot != 0 && slot < g.size() && g[slot] == generation;
+        return slot != 0 && slot < generations_.size() && generations_[slot] == generation;
     }
     static std::size_t LiveCount();
 
 private:
-    static std::vector<std::uint32_t>& Generations();
+    // Read by every Ref on every use: kept where the check inlines.
+    static inline std::vector<std::uint32_t> generations_ = std::vector<std::uint32_t>(1, 0);  // slot 0: null
 };
 
 // Called when a Ref to a missing object is dereferenced: a broken invariant in game code,

@@ -143,11 +143,12 @@ Bounds Collider::bounds() const { return ComputeWorldShape().bounds; }
 WorldShape Collider::ComputeWorldShape() const {
     WorldShape s;
     s.type = shape_;
-    Transform* t = transform();
-    Quaternion rot = t->rotation();
-    Vector3 scale = Abs(t->lossyScale());
+    Vector3 position, lossy;
+    Quaternion rot;
+    transform()->GetWorldPose(&position, &rot, &lossy);
+    Vector3 scale = Abs(lossy);
     s.rotation = rot;
-    s.center = t->position() + rot * Vector3::Scale(center_, t->lossyScale());
+    s.center = position + rot * Vector3::Scale(center_, lossy);
     switch (shape_) {
         case ColliderShape::Sphere: {
             s.radius = static_cast<const SphereCollider*>(this)->radius() * MaxAbs(scale);
@@ -239,9 +240,15 @@ struct PhysicsWorld::Grid {
         k ^= k >> 33;
         return static_cast<std::size_t>(k);
     }
+    // Every moved collider asks this six times per sync: a truncation and a step down, without
+    // a call to floor.
     int CellOf(float v) const {
-        float c = std::floor(v * inv);
-        return static_cast<int>(std::clamp(c, static_cast<float>(-kCellLimit + 1), static_cast<float>(kCellLimit - 1)));
+        constexpr float kLo = static_cast<float>(-kCellLimit + 1), kHi = static_cast<float>(kCellLimit - 1);
+        float c = v * inv;
+        if (!(c >= kLo)) return -kCellLimit + 1;  // NaN too
+        if (c > kHi) return kCellLimit - 1;
+        int i = static_cast<int>(c);
+        return static_cast<float>(i) > c ? i - 1 : i;
     }
     void Clear(float cellSize, std::size_t expectedCells) {
         cell = cellSize;
@@ -309,9 +316,19 @@ struct PhysicsWorld::Grid {
 
 // ---- the world ------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() { Transform::SetWatcher(this); }
+namespace {
+// Every query and every collider change asks for the world: found once per run, not looked up
+// by type each time.
+PhysicsWorld* currentWorld = nullptr;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    Transform::SetWatcher(this);
+    currentWorld = this;
+}
 PhysicsWorld::~PhysicsWorld() {
     Transform::SetWatcher(nullptr);
+    if (currentWorld == this) currentWorld = nullptr;
     for (auto& s : slots_)
         if (s.collider) {
             s.collider->slot_ = -1;
@@ -321,7 +338,10 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* b : bodies_) b->slot_ = -1;
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetSubsystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    if (currentWorld) return *currentWorld;
+    return Runtime::Current().GetSubsystem<PhysicsWorld>();
+}
 
 std::uint64_t PhysicsWorld::PairKey(const Collider* a, const Collider* b) {
     std::uint64_t x = a->GetInstanceID(), y = b->GetInstanceID();
@@ -505,8 +525,12 @@ void PhysicsWorld::File(int slot) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
     if (!s.valid) return;
     Grid& g = GridOf(s.layer);
-    s.cells = RangeOf(g, s.shape.bounds);
-    const CellRange& r = s.cells;
+    File(slot, g, RangeOf(g, s.shape.bounds));
+}
+
+void PhysicsWorld::File(int slot, Grid& g, const CellRange& r) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    s.cells = r;
     long long cells = static_cast<long long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
     s.big = cells > kMaxCellsPerCollider;
     if (s.big) {
@@ -550,12 +574,18 @@ void PhysicsWorld::Unfile(int slot) {
 // After a shape change: the collider moves only if its bounds now cover other cells.
 void PhysicsWorld::Refile(int slot) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.valid) {
+        if (s.filed) Unfile(slot);
+        return;
+    }
+    Grid& g = s.filed ? *grids_[s.layer] : GridOf(s.layer);
+    CellRange r = RangeOf(g, s.shape.bounds);
     if (s.filed) {
-        if (s.valid && RangeOf(*grids_[s.layer], s.shape.bounds) == s.cells) return;
+        if (r == s.cells) return;
         Unfile(slot);
     }
     ++refiled_;
-    File(slot);
+    File(slot, g, r);
 }
 
 // A new cell size from the members' median size: most of them then span a handful of cells,

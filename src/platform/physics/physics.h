@@ -364,6 +364,7 @@ private:
     Grid& GridOf(int layer);
     CellRange RangeOf(const Grid& g, const Bounds& b) const;
     void File(int slot);
+    void File(int slot, Grid& g, const CellRange& r);
     void Unfile(int slot);
     void Refile(int slot);
     void Rebuild(Grid& g);

@@ -267,8 +267,7 @@ void NPCCharacter::MoveTowards(Vector3 point, float speed) {
     RaycastHit floor;
     Vector3 from{next.x, next.y - groundOffset + kStepUp, next.z};
     if (StaticHit(from, Vector3::down(), kStepUp + kMaxDrop, &floor)) next.y = floor.point.y + groundOffset;
-    t->setPosition(next);
-    t->setRotation(Quaternion::LookRotation(dir));
+    t->SetPositionAndRotation(next, Quaternion::LookRotation(dir));
 }
 
 void NPCCharacter::Attack() {
