@@ -198,6 +198,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     std::size_t i = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<long>(i), this);
+    detail::StructureChanged();
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

@@ -337,6 +337,31 @@ template <class T> T* Component::GetComponentInParent() const { return gameObjec
 template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }
 
+// The answer of a search through components, children or parents (a Ref, or a few), kept
+// while the object structure stays the same (GameObject::structureVersion): a search asked
+// every frame then costs a comparison until a component comes or goes, an object is
+// reparented, reordered or freed, or the search is asked about another object. Answers that
+// depend on which objects are active are not kept this way.
+template <class V>
+class CachedLookup {
+public:
+    template <class Find>
+    const V& Get(const void* about, Find&& find) {
+        std::uint64_t now = GameObject::structureVersion();
+        if (now != version_ || about != about_) {
+            value_ = find();
+            version_ = now;
+            about_ = about;
+        }
+        return value_;
+    }
+
+private:
+    V value_{};
+    std::uint64_t version_ = 0;  // never a structure version
+    const void* about_ = nullptr;
+};
+
 // A template ("prefab"): a factory that builds a fresh object tree and returns its root.
 struct Template {
     std::string name;

@@ -647,6 +647,7 @@ void Runtime::MarkDestroy(Component* c) {
     if (c->pendingDestroy_) return;
     c->pendingDestroy_ = true;
     pendingComponentDestroys_.push_back(c);
+    detail::StructureChanged();  // lookups stop finding it at once
 }
 
 void Runtime::ProcessDestructions() {

@@ -2,6 +2,7 @@
 // helicopter rule, the registry and its hooks, weapons, AI, the player's death and blasts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,86 @@ TEST(FpsAI, WallCutsAttacksOffAndItsRemovalLetsThemThrough) {
     w.rt.StepSeconds(2.1);
     EXPECT_GE(ai->attacksMade, 3);
     EXPECT_LT(rig.player->hitPoints, 80);
+}
+
+// What blocks sight is kept between frames; each change to the thing between a watcher and
+// the player that makes it a blocker, or stops it being one, is seen at the next target pick.
+TEST(FpsAI, SightFollowsChangesToWhatStandsBetween) {
+    struct Case {
+        const char* label;
+        bool trigger;  // what stands between starts as a trigger volume
+        std::function<void(GameObject& between, KitWorld& w)> change;
+        bool seenAfter;
+    };
+    const Case cases[] = {
+        {"a body added: moved by physics", false,
+         [](GameObject& b, KitWorld&) { b.AddComponent<Rigidbody>()->setIsKinematic(true); }, true},
+        {"made a body part", false, [](GameObject& b, KitWorld&) { b.AddComponent<BodyPart>(); }, true},
+        {"put under a character", false,
+         [](GameObject& b, KitWorld& w) { b.transform()->SetParent(w.Dummy("Holder", {40, 0, 40})->transform()); },
+         true},
+        {"turned into a trigger", false, [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(true); },
+         true},
+        {"a trigger turned solid", true, [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(false); },
+         false},
+        {"its body part removed", false,
+         [](GameObject& b, KitWorld&) {
+             // Starts as a body part (seen through); losing the part makes it a wall.
+             Destroy(b.GetComponent<BodyPart>());
+         },
+         false},
+        {"moved aside", false, [](GameObject& b, KitWorld&) { b.transform()->setPosition({20, 0.5f, 5}); }, true},
+        {"moved in front", true,
+         [](GameObject& b, KitWorld&) {
+             b.GetComponent<Collider>()->setIsTrigger(false);
+             b.transform()->setPosition({20, 0.5f, 5});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KitWorld w;
+        Box("Floor", {0, -1.5f, 0}, {100, 1, 100});
+        PlayerRig rig = BuildPlayerRig({.position = {0, 0, 0}});
+        GameObject* between = Box("Between", {0, 0.5f, 5}, {6, 4, 1}, c.trigger);
+        bool partAtFirst = std::string(c.label) == "its body part removed";
+        if (partAtFirst) between->AddComponent<BodyPart>();
+        CharacterDef watcher = EnemyDef("Watcher");
+        watcher.standWatch = true;
+        watcher.damagePerAttack = 0;
+        GameObject* e = w.Spawn(watcher, {0, 0, 10});
+        auto* ai = e->GetComponent<NPCCharacter>();
+        w.rt.StepSeconds(1);
+        ASSERT_EQ(ai->targetVisible, c.trigger || partAtFirst);
+        c.change(*between, w);
+        w.rt.StepSeconds(1);
+        EXPECT_EQ(ai->targetVisible, c.seenAfter);
+    }
+}
+
+// The cross-hair's images are kept; a cross-hair rebuilt, reordered or swapped is found anew.
+TEST(FpsPlayer, CrosshairImagesFollowTheCrosshair) {
+    KitWorld w;
+    PlayerRig rig = BuildPlayerRig({});
+    w.rt.Step();
+    auto names = [&] {
+        std::string out;
+        for (auto& img : rig.player->CrosshairImages()) out += img ? img->gameObject()->name() + " " : "- ";
+        return out;
+    };
+    EXPECT_EQ(names(), "Top Bottom Left Right ");
+    Transform* cross = rig.crosshair->transform();
+    cross->Find("Right")->SetAsFirstSibling();
+    EXPECT_EQ(names(), "Right Top Bottom Left ");
+    Destroy(cross->Find("Top")->gameObject()->GetComponent<Image>());
+    EXPECT_EQ(names(), "Right Bottom Left - ");
+    GameObject* spare = GameObject::Create("Spare", cross);
+    spare->AddComponent<Image>();
+    EXPECT_EQ(names(), "Right Bottom Left Spare ");
+    GameObject* other = GameObject::Create("Other Cross");
+    GameObject::Create("Only", other->transform())->AddComponent<Image>();
+    rig.player->crosshair = other;
+    EXPECT_EQ(names(), "Only - - - ");
 }
 
 // A hunter with a wall between it and the player goes round the wall, never through it, stays

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ const SyncCase kCases[] = {
          w.target->transform()->setPosition({0, 0, 10});
      }, kTargetAsSynced, {"Target", 7.5f}},  // the new box is tested where it is now, the ball where it was synced
 };
+
+void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.label; }
 
 class PhysicsSync : public ::testing::TestWithParam<SyncCase> {
 protected:

@@ -74,19 +74,21 @@ bool IsStaticBlocker(const Collider* c) {
 }
 
 // In a crowd every sight ray and obstacle probe meets the same few dozen colliders, and each
-// answer above is a walk up the tree; an answer is kept for the frame it was found in (a
-// collider that changes hands mid-frame is seen as it was until the next one).
+// answer above but the trigger flag is a walk up the tree: that part is kept while the
+// object structure stays the same (a collider that changes hands, a body or character part
+// added or removed, is asked again).
 struct BlockerAnswers {
-    int frame = -1;
+    std::uint64_t structure = 0;
     std::unordered_map<const Collider*, std::pair<Ref<const Collider>, bool>> byCollider;
 };
 ClassState<BlockerAnswers> blockerAnswers{};
 
-bool IsStaticBlockerThisFrame(const Collider& c) {
+bool IsStaticBlockerCached(const Collider& c) {
+    if (c.isTrigger()) return false;
     BlockerAnswers& answers = blockerAnswers.get();
-    if (answers.frame != Time::frameCount()) {
+    if (answers.structure != GameObject::structureVersion()) {
         answers.byCollider.clear();
-        answers.frame = Time::frameCount();
+        answers.structure = GameObject::structureVersion();
     }
     auto [it, fresh] = answers.byCollider.try_emplace(&c);
     if (fresh || it->second.first.get() != &c) it->second = {Ref<const Collider>(&c), IsStaticBlocker(&c)};
@@ -96,7 +98,7 @@ bool IsStaticBlockerThisFrame(const Collider& c) {
 // The first static collider along a ray (direction of unit length); everything else is
 // passed through. A ray that starts inside a collider does not hit it.
 bool StaticHit(Vector3 origin, Vector3 dir, float maxDist, RaycastHit* out) {
-    return Physics::RaycastWhere(origin, dir, maxDist, out, IsStaticBlockerThisFrame, ~(1 << kCharacterLayer));
+    return Physics::RaycastWhere(origin, dir, maxDist, out, IsStaticBlockerCached, ~(1 << kCharacterLayer));
 }
 
 Vector3 TurnFlat(Vector3 v, float degrees) {
@@ -146,6 +148,15 @@ void NPCCharacter::Start() {
     float stagger = static_cast<float>(GetInstanceID() % 8) / 8.0f * retargetInterval;
     nextRetarget_ = Time::time() + stagger + 1e-4f;
     ChooseTarget();
+}
+
+bool NPCCharacter::TargetAlive() {
+    const GameObject* g = target.get();
+    if (!g || !g->activeInHierarchy()) return false;
+    if (FPSPlayer* p = FPSPlayer::Current(); p && p->gameObject() == g) return !p->dead;
+    auto find = [g] { return Ref<CharacterDamage>(g->GetComponent<CharacterDamage>()); };
+    if (CharacterDamage* d = targetDamage_.Get(g, find).get()) return !d->dead;
+    return Alive(g);
 }
 
 bool NPCCharacter::CanSee(const GameObject& other) const {
@@ -292,7 +303,7 @@ void NPCCharacter::Update() {
     if (!aiEnabled) return;
     if (listedFaction_ != factionNum) JoinFactionList();
     float now = Time::time();
-    if (now >= nextRetarget_ || (target && !Alive(target.get()))) {
+    if (now >= nextRetarget_ || (target && !TargetAlive())) {
         ChooseTarget();
         nextRetarget_ = now + retargetInterval;
     }

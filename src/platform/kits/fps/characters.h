@@ -86,6 +86,8 @@ public:
 private:
     friend class NPCRegistry;
     void ChooseTarget();
+    bool TargetAlive();  // Alive(target), with the target's damage receiver kept
+    CachedLookup<Ref<CharacterDamage>> targetDamage_;
     void JoinFactionList();
     void LeaveFactionList();
     int listedFaction_ = 0;   // 0: in no list

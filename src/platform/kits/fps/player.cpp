@@ -73,12 +73,15 @@ void FPSPlayer::ApplyDamage(float damage) {
 }
 
 std::array<Ref<Image>, 4> FPSPlayer::CrosshairImages() const {
-    std::array<Ref<Image>, 4> out{};
-    if (!crosshair) return out;
-    Transform* t = crosshair->transform();
-    for (int i = 0, n = 0; i < t->childCount() && n < 4; ++i)
-        if (Image* img = t->GetChild(i)->gameObject()->GetComponent<Image>()) out[n++] = img;
-    return out;
+    GameObject* cross = crosshair.get();
+    return crosshairImages_.Get(cross, [cross] {
+        std::array<Ref<Image>, 4> out{};
+        if (!cross) return out;
+        Transform* t = cross->transform();
+        for (int i = 0, n = 0; i < t->childCount() && n < 4; ++i)
+            if (Image* img = t->GetChild(i)->gameObject()->GetComponent<Image>()) out[n++] = img;
+        return out;
+    });
 }
 
 void FPSPlayer::SetCrosshairColor(Color c) {
@@ -238,7 +241,7 @@ void Footsteps::RefreshTerrain() {
 }
 
 void Footsteps::Update() {
-    GroundWalker* walker = GetComponent<GroundWalker>();
+    GroundWalker* walker = walker_.Get(this, [this] { return Ref<GroundWalker>(GetComponent<GroundWalker>()); }).get();
     if (!walker) return;
     Vector3 at = transform()->position();
     if (walker->grounded && !wasGrounded_ && landSound) PlayClipAtPoint(landSound, at, volume);

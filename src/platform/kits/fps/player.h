@@ -77,6 +77,7 @@ private:
     void UpdateHealthDisplay();
     void SetCrosshairColor(Color c);
     void AimRay();
+    mutable CachedLookup<std::array<Ref<Image>, 4>> crosshairImages_;  // asked twice a frame
 };
 
 // Ground movement: reads the touch-input movement stick and "Jump", walks along the look
@@ -120,6 +121,7 @@ private:
     float nextStep_ = 0;
     bool wasGrounded_ = true;
     std::size_t nextSound_ = 0;
+    CachedLookup<Ref<GroundWalker>> walker_;
 };
 
 // The look component: yaw turns the player root, pitch turns the camera, both on top of a
