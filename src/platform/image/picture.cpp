@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -98,6 +99,33 @@ bool JpgHuffmanTablesFit(std::span<const std::uint8_t> b) {
     return true;
 }
 
+// stb copies a PNG data chunk into a buffer it makes on the first chunk with bytes, so an
+// empty data chunk ahead of the others hands memcpy a null buffer. An empty chunk carries
+// nothing: the picture is decoded without them (a copy, made only when there are some).
+std::vector<std::uint8_t> WithoutEmptyPngDataChunks(std::span<const std::uint8_t> b) {
+    std::vector<std::uint8_t> out;
+    std::size_t p = 8, kept = 8;
+    bool found = false;
+    while (p + 12 <= b.size()) {
+        const std::uint32_t length = std::uint32_t(b[p]) << 24 | std::uint32_t(b[p + 1]) << 16 |
+                                     std::uint32_t(b[p + 2]) << 8 | b[p + 3];
+        const bool emptyData = length == 0 && std::equal(b.begin() + static_cast<std::ptrdiff_t>(p + 4),
+                                                         b.begin() + static_cast<std::ptrdiff_t>(p + 8), "IDAT");
+        if (emptyData) {
+            if (!found) out.reserve(b.size());
+            found = true;
+            out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(kept), b.begin() + static_cast<std::ptrdiff_t>(p));
+            kept = p + 12;
+        }
+        if (length > b.size() - p - 12) break;  // runs past the end: stb refuses it
+        p += 12 + length;
+    }
+    if (!found) return out;
+    out.insert(out.begin(), b.begin(), b.begin() + 8);
+    out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(kept), b.end());
+    return out;
+}
+
 DecodedPicture Fail(std::string why) { return {nullptr, std::move(why)}; }
 
 // stb's reason for the last failure, after what failed. stb probes every format in turn, so a
@@ -120,6 +148,11 @@ DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, const PictureL
     const std::string kind = jpg ? "bad JPG picture" : "bad PNG picture";
 
     if (jpg && !JpgHuffmanTablesFit(bytes)) return Fail(kind + ": a Huffman table has more than 256 codes");
+    std::vector<std::uint8_t> cleaned;
+    if (!jpg) {
+        cleaned = WithoutEmptyPngDataChunks(bytes);
+        if (!cleaned.empty()) bytes = cleaned;
+    }
 
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;

@@ -90,6 +90,14 @@ Bytes PngInflatingFarPastItsSize() {
     return b;
 }
 
+// The PNG with an empty data chunk ahead of its own: the same picture.
+Bytes WithEmptyDataChunkFirst(const Bytes& png) {
+    Bytes b(png.begin(), png.begin() + 33);  // the signature and the header chunk
+    AppendChunk(b, "IDAT", {}, 0);
+    b.insert(b.end(), png.begin() + 33, png.end());
+    return b;
+}
+
 // A 4x2 PNG whose data chunk claims two gigabytes and holds a few bytes.
 Bytes PngChunkClaiming2GiB() {
     Bytes b = PngHeaderClaiming(4, 2);
@@ -115,6 +123,12 @@ TEST(Picture, PngDecodesToRgbaRowsTopToBottom) {
     Sprite s = p.ToSprite("icon");
     EXPECT_EQ(s.name, "icon");
     EXPECT_EQ(s.pixels, p.texture);
+}
+
+TEST(Picture, EmptyPngDataChunksCarryNothing) {
+    DecodedPicture p = DecodePicture(WithEmptyDataChunkFirst(Png3x2()));
+    ASSERT_TRUE(p) << p.error;
+    EXPECT_EQ(p.texture->rgba, Pixels3x2());
 }
 
 TEST(Picture, JpgDecodesToOpaqueRgba) {
