@@ -101,7 +101,7 @@ private:
 
 // Every module's commands.
 DriveRegistry DefaultDriveRegistry();
-// The engine's own: boot, advance, tap, slider, text, pref, setpref, tree, log, back,
+// The engine's own: boot, advance, tap, slider, text, pref, setpref, tree, audio, log, back,
 // scene, daily_clock, help, quit.
 void AddEngineDriveCommands(DriveRegistry& registry);
 

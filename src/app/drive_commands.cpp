@@ -11,8 +11,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "app/drive.h"
+#include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -39,6 +41,8 @@ constexpr double kMaxSecondsPerAdvance = 600.0;
 constexpr double kSecondsPerDay = 24 * 3600.0;
 constexpr double kLatestClockSeconds = 253402300799.0;  // 9999-12-31 23:59:59 UTC
 constexpr double kMaxClockDays = 3650;                  // per daily_clock move, either way
+constexpr std::int64_t kDefaultAudioHistory = 50;        // plays and stops an `audio` answer shows
+constexpr std::int64_t kMaxAudioHistory = 4096;
 
 }  // namespace
 
@@ -441,6 +445,62 @@ DriveAnswer DailyClock(DriveSession& s, DriveArgs& args) {
     return DriveAnswer::Ok({{"now", RewardClock::Now()}, {"fixed", RewardClock::fixed()}});
 }
 
+// Every audio player (shown or not), the listener, and the newest plays and stops the back
+// end heard (the null back end keeps a bounded history; a sounding back end keeps none).
+DriveAnswer AudioCmd(DriveSession& s, DriveArgs& args) {
+    std::int64_t recent = kDefaultAudioHistory;
+    if (args.Has("recent")) {
+        auto n = args.Int("recent", 0, kMaxAudioHistory);
+        if (!n) return args.Fail();
+        recent = *n;
+    }
+    engine::AudioSystem& audio = engine::AudioSystem::Get();
+    Json players = Json::array();
+    for (engine::AudioSource* a : engine::FindObjectsOfType<engine::AudioSource>(true)) {
+        players.push_back({{"path", a->transform()->Path()},
+                           {"clip", a->clip ? Json(a->clip->name) : Json(nullptr)},
+                           {"playing", a->isPlaying()},
+                           {"paused", a->isPaused()},
+                           {"volume", DriveFloat(a->volume())},
+                           {"loop", a->loop},
+                           {"mute", a->mute()},
+                           {"enabled", a->enabled()},
+                           {"active", a->gameObject()->activeInHierarchy()}});
+    }
+    Json listener = {{"volume", DriveFloat(engine::AudioListener::volume.get())},
+                     {"pause", engine::AudioListener::pause.get()},
+                     {"appliedVolume", DriveFloat(audio.listenerVolume())},
+                     {"appliedPause", audio.listenerPaused()}};
+    Json fields = {{"players", std::move(players)}, {"listener", std::move(listener)}};
+    if (engine::NullAudioBackend* heard = audio.nullBackend()) {
+        // A stop names only its voice: the clip and object come from the voice's play.
+        std::unordered_map<std::uint64_t, const engine::AudioEvent*> plays;
+        Json history = Json::array();
+        std::vector<const engine::AudioEvent*> kept;
+        for (const auto& e : heard->events()) {
+            if (e.kind == engine::AudioEvent::Kind::Play) plays[e.voiceId] = &e;
+            if (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::Stop) kept.push_back(&e);
+        }
+        const std::size_t first = kept.size() > static_cast<std::size_t>(recent) ? kept.size() - static_cast<std::size_t>(recent) : 0;
+        for (std::size_t i = first; i < kept.size(); ++i) {
+            const engine::AudioEvent& e = *kept[i];
+            Json h = {{"event", engine::ToString(e.kind)}, {"frame", e.frame}, {"time", DriveFloat(e.time)}, {"voice", e.voiceId}};
+            const engine::AudioEvent* play = e.kind == engine::AudioEvent::Kind::Play ? &e : nullptr;
+            if (auto it = plays.find(e.voiceId); !play && it != plays.end()) play = it->second;
+            if (play) {
+                h["clip"] = play->clipName;
+                h["object"] = play->objectName;
+                h["volume"] = DriveFloat(play->volume);
+                h["oneShot"] = play->oneShot;
+            }
+            history.push_back(std::move(h));
+        }
+        fields["history"] = std::move(history);
+        fields["eventsHeard"] = heard->eventCount();
+    }
+    return DriveAnswer::Ok(std::move(fields));
+}
+
 DriveAnswer Back(DriveSession& s, DriveArgs&) {
     // Held for exactly one frame: GetKeyDown reads true in that frame's Update only.
     engine::Input::Press(engine::KeyCode::Escape);
@@ -494,6 +554,9 @@ void AddEngineDriveCommands(DriveRegistry& r) {
            "{\"cmd\":\"daily_clock\"[,\"set\":UNIX_SECONDS|\"advance_days\":N|\"advance_seconds\":X]} "
            "reads, fixes or moves on the daily-rewards clock (the wall clock until set; every boot resets it)",
            DailyClock});
+    r.Add({"audio", {"recent"}, true,
+           "{\"cmd\":\"audio\"[,\"recent\":N]} lists the audio players, the listener and the newest N plays and stops",
+           AudioCmd});
     r.Add({"back", {}, true, "{\"cmd\":\"back\"} presses the back key for one frame", Back});
     r.Add({"scene", {}, true, "{\"cmd\":\"scene\"} names the active scene", SceneCmd});
     r.Add({"help", {}, false, "{\"cmd\":\"help\"} lists the commands", Help});

@@ -344,3 +344,51 @@ TEST(DriveMission, WeaponsShowAmmunitionRatesAndTalentLevels) {
     EXPECT_LT(after["reloadTime"].get<double>(), before["reloadTime"].get<double>());
     EXPECT_EQ(after["magazine"], before["magazine"]);
 }
+
+// What the player hears: the players with their clips, the listener, and the newest plays
+// and stops with when and how loud; a failed mission silences the listener.
+TEST(DriveMission, AudioListsPlayersListenerAndRecentPlays) {
+    auto run = Drive(Lines({
+        kBoot, kOpenObjectives, kPressOk,
+        R"({"cmd":"advance","seconds":0.5})",
+        R"({"cmd":"audio"})",                                    // 4
+        R"({"cmd":"audio","recent":1})",                         // 5
+        R"({"cmd":"damage","target":"Player","amount":100000})",
+        R"({"cmd":"advance","seconds":5})",                      // the fail panel waits a moment
+        R"({"cmd":"audio","recent":0})",                         // 8
+        R"({"cmd":"audio","recent":5000})",                      // 9
+    }));
+    auto a = run.Answers();
+    ASSERT_EQ(a.size(), 10u) << run.out << run.err;
+    json music;
+    for (const auto& p : a[4]["players"])
+        if (p["clip"] == "GamePlayBG") music = p;
+    ASSERT_TRUE(music.is_object()) << a[4].dump();
+    EXPECT_EQ(music["playing"], true);
+    EXPECT_EQ(music["loop"], true);
+    EXPECT_EQ(a[4]["listener"], (json{{"volume", 1.0}, {"pause", false}, {"appliedVolume", 1.0}, {"appliedPause", false}}));
+
+    const json& history = a[4]["history"];
+    ASSERT_GE(history.size(), 2u) << a[4].dump();
+    EXPECT_EQ(history[0]["event"], "play");
+    EXPECT_EQ(history[0]["clip"], "GamePlayBG");
+    EXPECT_EQ(history[0]["object"], "TarkSoundManager");
+    EXPECT_EQ(history[0]["frame"], 1);
+    // The OK press clicked: its sound played, then stopped by itself, named by its play.
+    json click, clickEnd;
+    for (const auto& e : history) {
+        if (e["clip"] != "Button_Click") continue;
+        (e["event"] == "play" ? click : clickEnd) = e;
+    }
+    ASSERT_TRUE(click.is_object() && clickEnd.is_object()) << a[4].dump();
+    EXPECT_EQ(clickEnd["voice"], click["voice"]);
+    EXPECT_EQ(clickEnd["object"], "TarkSoundManager");
+    EXPECT_GT(clickEnd["time"].get<double>(), click["time"].get<double>());
+    EXPECT_EQ(a[5]["history"], json::array({history[history.size() - 1]}));
+
+    EXPECT_EQ(a[8]["listener"]["volume"], 0.0) << "the fail panel silences the game";
+    EXPECT_EQ(a[8]["listener"]["appliedVolume"], 0.0);
+    EXPECT_TRUE(a[8]["history"].empty());
+    EXPECT_EQ(a[9]["ok"], false);
+    EXPECT_NE(a[9]["error"].get<std::string>().find("outside 0..4096"), std::string::npos) << a[9].dump();
+}
