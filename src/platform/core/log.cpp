@@ -1,4 +1,5 @@
 #include "platform/core/log.h"
+#include "platform/json/json.h"
 
 #include <cstdio>
 
@@ -41,7 +42,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.lines.push_back(LogEntry{level, std::string(text), Time::frameCount()});
     ++s.written;
     if (s.echo && level >= s.echoMinimum) {
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
+        // Log lines carry outside texts (content names, server answers): what a terminal would
+        // obey, a line break among them, is echoed escaped. The captured line stays as written.
+        const std::string shown = ForTerminal(text);
+        std::fprintf(stderr, "[%s] %s\n", ToString(level), shown.c_str());
     }
 }
 

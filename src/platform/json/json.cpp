@@ -134,9 +134,10 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string Quoted(std::string_view text) {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text, bool quoting) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t n = Utf8Length(text, i);
@@ -154,14 +155,27 @@ std::string Quoted(std::string_view text) {
             // U+0080..U+009F: the C1 controls, which terminals obey as well.
             const auto low = static_cast<unsigned char>(text[i + 1]);
             out += {'\\', 'u', '0', '0', kHex[low >> 4], kHex[low & 15]};
-        } else if (c == '"' || c == '\\') {
+        } else if (quoting && (c == '"' || c == '\\')) {
             out += {'\\', static_cast<char>(c)};
         } else {
             out.append(text.substr(i, n));
         }
         i += n;
     }
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    AppendEscaped(out, text, true);
     return out + "\"";
+}
+
+std::string ForTerminal(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text, false);
+    return out;
 }
 
 Json JsonFloat(float value) {

@@ -38,6 +38,8 @@ JsonParseResult ParseJson(std::string_view text, JsonLimits limits = {});
 // quotes, backslashes and bytes that are not UTF-8 are escaped (\n, \t, \", \\, \xNN,
 // \u0085), so a message printed to a terminal can never carry its control sequences.
 std::string Quoted(std::string_view text);
+// The same escapes without the quotes, for a whole line bound for a terminal (the log's echo).
+std::string ForTerminal(std::string_view text);
 // A float as the shortest decimal that reads back as the same float (0.3f is 0.3, not
 // 0.30000001192092896); null when it is not finite.
 Json JsonFloat(float value);
