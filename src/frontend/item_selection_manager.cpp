@@ -34,7 +34,9 @@ void StepBar(const Ref<Image>& filler, const Ref<Text>& number, const std::vecto
     // settled, so it takes the value itself.
     if (std::fabs(values[index] - fill) < ItemSelectionManager::kBarSettled) fill = values[index];
     filler->setFillAmount(fill);
-    if (number) number->text = std::to_string(static_cast<int>(filler->fillAmount() * 100.0f));
+    // The value in percent, rounded: truncated, 0.59 (0.58999997 in single precision) would
+    // read 58.
+    if (number) number->text = std::to_string(static_cast<int>(std::lround(filler->fillAmount() * 100.0f)));
 }
 
 }  // namespace
@@ -189,6 +191,9 @@ void ItemSelectionManager::OnSelectBtnClick() {
         int number = GameConfiguration::WeaponNumber(item.itemName);
         if (number > 0 && IsOwned(item)) PlayerPrefs::SetInt(PrefKey::SelectedGun, number);
     }
+    // The main menu's Weapons button leads here without the mode question; that road plays
+    // the story mission of the level last chosen.
+    if (main_menu_link::TakeIsFromMainMenu()) PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     SetActive(itemViewCamera, false);
     main_menu_link::ShowLoadingScreen();
     // Interstitial at ItemSelectNext, cross-promotion icons for the Loading screen and hiding

@@ -75,6 +75,7 @@ void MainMenuController::Awake() {
         sound->PlayBGMusic("Music_MainMenu");
         if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMenuMusicVolume);
     }
+    ShowMusicSwitch();
 }
 
 void MainMenuController::OnEnable() {
@@ -100,9 +101,7 @@ void MainMenuController::Update() {
         }
     }
 
-    if (Input::GetKeyDown(KeyCode::Escape) && Showing(MainMenuPanel) && !Showing(LevelSelectionPanel) &&
-        !Showing(ItemSelectionPanel))
-        OnExitBtnClick();
+    if (Input::GetKeyDown(KeyCode::Escape)) OnBackKey();
 
     if (!Showing(ExitPanel) && !CamsAreoff.get())
         for (const Ref<Camera>& cam : otherCams)
@@ -112,6 +111,32 @@ void MainMenuController::Update() {
 
     // Never on Android here: the touch kit's cursor lock is released every frame.
     touch::TouchInput::SetCursorLocked(false);
+}
+
+void MainMenuController::OnBackKey() {
+    // The panels that open over the main panel leave it showing underneath: the back key
+    // closes the one drawn on top (the later sibling), so the exit question never opens
+    // hidden beneath it.
+    const Ref<GameObject> over[] = {ExitPanel,      SettingsPanel,   graphicsQualityPanel, PrivacyPanel,
+                                    RateUsPanel,    MoreGamesPanel,  dailyRewardPanel,     rankingPanel,
+                                    talentPanel,    teamSelectionPanel, privacyNotice};
+    GameObject* top = nullptr;
+    for (const Ref<GameObject>& panel : over) {
+        if (!Showing(panel)) continue;
+        if (!top || (panel->transform()->parent() == top->transform()->parent() &&
+                     panel->transform()->GetSiblingIndex() > top->transform()->GetSiblingIndex()))
+            top = panel.get();
+    }
+    if (top == teamSelectionPanel.get() && top) {
+        BackFromTeamSelection();
+    } else if (top == graphicsQualityPanel.get() && top) {
+        OnButtonClickSound();
+        top->SetActive(false);
+    } else if (top) {
+        OnAllNoButtonClick(top);
+    } else if (Showing(MainMenuPanel) && !Showing(LevelSelectionPanel) && !Showing(ItemSelectionPanel)) {
+        OnExitBtnClick();
+    }
 }
 
 void MainMenuController::OnButtonClickSound() {
@@ -312,6 +337,26 @@ void MainMenuController::CheckForMusic() {
     else player->Stop();
 }
 
+void MainMenuController::OnMusicBtnClick() {
+    // The main panel's music switch: until the settings panel has its own, this one is it.
+    if (TarkSoundManager* sound = TarkSoundManager::Instance()) {
+        if (TarkSoundManager::isMusicON()) {
+            TarkSoundManager::setMusicValue(0);
+            sound->StopBgMusic();
+        } else {
+            TarkSoundManager::setMusicValue(1);
+            sound->PlayBGMusic("Music_MainMenu");
+            if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMenuMusicVolume);
+        }
+    }
+    OnButtonClickSound();
+    ShowMusicSwitch();
+}
+
+void MainMenuController::ShowMusicSwitch() {
+    if (musicOnOffText) musicOnOffText->text = TarkSoundManager::isMusicON() ? kMusicOn : kMusicOff;
+}
+
 void MainMenuController::ShowLoadingScreen() {
     Log::Info("loading ");
     HideIcons();
@@ -333,5 +378,30 @@ void MainMenuController::LoadScene() {
                      " names no environment; loading " + GameplaySceneOf(0));
         e = 0;
     }
+    e = OpenChoiceOf(e);
     SceneManager::LoadScene(GameplaySceneOf(e));
+}
+
+int MainMenuController::OpenChoiceOf(int environment) {
+    // Every road to a mission passes here, and not every road passes the level selection's
+    // locks (a locked environment tapped, then Back, Weapons and Play): what is loaded is
+    // always open. The first environment is always open with its first level.
+    if (GameConfiguration::UnlockedLevelCount(0) < 1)
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::CompleteLevelKey(0), 1);
+    if (GameConfiguration::UnlockedLevelCount(environment) < 1) {
+        Log::Warning("MainMenuController: environment " + std::to_string(environment + 1) +
+                     " is locked; loading " + GameplaySceneOf(0));
+        environment = 0;
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, environment);
+    }
+    const int open = GameConfiguration::UnlockedLevelCount(environment);
+    const std::string levelKey = GameConfiguration::LevelNumKey(environment);
+    const int level = GameConfiguration::GetIntegerKeyValue(levelKey);
+    if (level < 0 || level >= open) {
+        const int furthest = open - 1;
+        Log::Warning("MainMenuController: level " + std::to_string(level + 1) + " of environment " +
+                     std::to_string(environment + 1) + " is locked; playing level " + std::to_string(furthest + 1));
+        GameConfiguration::SetIntegerKeyValue(levelKey, level < 0 ? 0 : furthest);
+    }
+    return environment;
 }

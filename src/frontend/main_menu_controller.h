@@ -21,6 +21,8 @@ public:
     static constexpr int kDailyRewardLevels = 3;  // the reward opens above this many levels
     static constexpr float kMenuMusicVolume = 0.5f;
     static constexpr int kEnvironmentCount = 6;
+    static constexpr const char* kMusicOn = "Music ON";
+    static constexpr const char* kMusicOff = "Music OFF";
 
     // Scene data, in declared order.
     std::vector<engine::Ref<engine::Camera>> otherCams;
@@ -35,6 +37,9 @@ public:
     engine::Ref<engine::Button> StartBtn, privacyBtn, rateUsBtn, exitBtn, exitYesBtn, exitNoBtn, settingCloseBtn,
         privacyYesBtn, privacyNoBtn, rateYesBtn, rateNoBtn, moreGameYesBtn, moreGameNoBtn, DailyRewardBtn,
         rankingBtn, talentBtn;
+    // The first visit's privacy notice, drawn over the main panel (closed by the back key).
+    engine::Ref<engine::GameObject> privacyNotice;
+    engine::Ref<engine::Text> musicOnOffText;  // the music button's caption
     std::string privacyLink;
     std::string moreGamesLink;
     bool DelPrefs = false;
@@ -77,18 +82,27 @@ public:
     void SetMediumQuality();
     void SetHighQuality();
     void CheckForMusic();
+    // The main panel's "Music" button: switches the music off or on and shows which.
+    void OnMusicBtnClick();
     void HideIcon();
     void ShowLoadingScreen();
     void LoadScene();
+    // The device's back key: closes the panel on top, or asks the exit question on the main panel.
+    void OnBackKey();
 
     // The rewarded video's answer for the menu's gift; pays only for a video watched to the end.
     void WatchVideoCallback(const std::string& adState, const std::string& adTag);
     // The gameplay scene of environment e (0-based).
     static std::string GameplaySceneOf(int environment);
+    // The environment to load for the stored choice of `environment`: a locked environment
+    // gives way to the first one, and a locked level of it to its furthest open level (both
+    // stored, as the mission reads the choice from the store).
+    static int OpenChoiceOf(int environment);
 
 private:
     void HideIcons();
     void RestoreIcons();
     void SetQuality(int choice);  // 0 low, 1 medium, 2 high
+    void ShowMusicSwitch();
     int cashAtVideoClick_ = 0;
 };

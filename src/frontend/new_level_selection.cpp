@@ -119,6 +119,9 @@ void NewLevelSelection::Update() {
 
 void NewLevelSelection::LevelClicked(int Num) {
     PlayerPrefs::SetInt(GameConfiguration::LevelNumKey(currentEnvironment), Num);
+    // A level is a story mission whatever mode was chosen before: the player may have
+    // picked the infinite mode, backed out of the shop and come here.
+    PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     main_menu_link::Click();
     Log::Info("Current Environment: " + std::to_string(currentEnvironment) + "   Current Level: " +
               std::to_string(Num));

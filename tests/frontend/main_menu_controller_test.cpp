@@ -187,19 +187,30 @@ TEST_F(MainMenuTest, QualityChoiceTintsStoresAndSetsTheEngineLevel) {
 TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {
     struct Case {
         bool levels, shop, main, exitOpens;
+        Ref<GameObject> MainMenuController::*over = nullptr;  // a panel open over the main panel
     };
     for (Case c : {Case{false, false, true, true}, Case{true, false, true, false}, Case{false, true, true, false},
-                   Case{false, false, false, false}}) {
+                   Case{false, false, false, false},
+                   Case{false, false, true, false, &MainMenuController::SettingsPanel},
+                   Case{false, false, true, false, &MainMenuController::dailyRewardPanel},
+                   Case{false, false, true, false, &MainMenuController::graphicsQualityPanel},
+                   Case{false, false, true, false, &MainMenuController::ExitPanel}}) {
         TestRun run;
         MainMenuController* menu = MakeMenu();
         menu->LevelSelectionPanel->SetActive(c.levels);
         menu->ItemSelectionPanel->SetActive(c.shop);
         menu->MainMenuPanel->SetActive(c.main);
+        menu->graphicsQualityPanel->SetActive(false);
+        menu->testDailyreward = true;  // the daily-reward lock leaves its panel alone
+        menu->levels = 4;
+        menu->dailyRewardPanel->SetActive(false);
+        if (c.over) (menu->*c.over)->SetActive(true);
         Input::Press(KeyCode::Escape);
         run.StepFrames(1);
         Input::Release(KeyCode::Escape);
         EXPECT_EQ(menu->ExitPanel->activeSelf(), c.exitOpens) << c.levels << c.shop << c.main;
-        EXPECT_EQ(menu->otherCams[0]->gameObject()->activeSelf(), !c.exitOpens);
+        if (c.over) EXPECT_FALSE((menu->*c.over)->activeSelf()) << "the panel on top is closed";
+        else EXPECT_EQ(menu->otherCams[0]->gameObject()->activeSelf(), !c.exitOpens);
     }
 }
 
@@ -245,6 +256,7 @@ TEST(MainMenu, LoadingScreenLoadsTheChosenEnvironmentsSceneTwoSecondsLater) {
         TestRun run(list);
         ASSERT_TRUE(run.runtime().BootScene(0));
         PlayerPrefs::SetInt("SelectedEnvironment", c.stored);
+        if (c.stored >= 0) PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(c.stored), 1);
         MainMenuController* menu = MainMenuController::instance.get().get();
         ASSERT_NE(menu, nullptr);
         menu->ShowLoadingScreen();

@@ -81,8 +81,9 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
                               Answered{"WatchVideoBtn", {-300, 160}, "Free Cash", &MainMenuController::OnWatchVideoBtnClick},
                               Answered{"TeamBtn", {0, 10}, "Team", &MainMenuController::GoToTeamSelection},
                               Answered{"GunShopBtn", {0, -40}, "Weapons", &MainMenuController::GoToGunSelection},
-                              Answered{"MusicCheckBtn", {300, 80}, "Music", &MainMenuController::CheckForMusic}})
+                              Answered{"MusicCheckBtn", {300, 80}, "Music", &MainMenuController::OnMusicBtnClick}})
         OnTap(widgets.AddButton(b.name, mp, b.at, b.label), menu, b.action);
+    menu->musicOnOffText = mp->Find("MusicCheckBtn")->GetChild(0)->gameObject()->GetComponent<Text>();
     menu->DailyRewardBtn = widgets.AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
     OnTap(menu->DailyRewardBtn.get(), menu, &MainMenuController::OpenDailyRewardDialogue);
     GameObject* lock = widgets.Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
@@ -242,6 +243,7 @@ void BuildNotices(MainMenuController* menu, Transform* canvas, const MainMenuCon
 
     GameObject* notice = widgets.AddPanel("PrivacyNotice", canvas, true, {600, 300});
     auto* privacy = notice->AddComponent<NewPrivacyPolicy>();
+    menu->privacyNotice = notice;
     widgets.AddText("PrivacyNoticeText", notice->transform(), {0, 60}, content.privacyNotice, {560, 120});
     OnTap(widgets.AddButton("PrivacyPolicyBtn", notice->transform(), {-100, -100}, "Privacy Policy"), privacy,
           &NewPrivacyPolicy::OpenPrivacyLink);
