@@ -34,6 +34,9 @@ void NewLevelSelection::OnEnable() {
 
 void NewLevelSelection::Start() {
     if (PlayerPrefs::GetInt(GameConfiguration::OnceEnvironmentKey(currentEnvironment), 0) == 0) {
+        // The one-time steps land together: "done" without the first level would lock the
+        // environment for good.
+        PrefsBatch firstUnlock;
         PlayerPrefs::SetInt(GameConfiguration::UnlockedEnvironmentKey(currentEnvironment), 1);
         PlayerPrefs::SetInt(GameConfiguration::OnceEnvironmentKey(currentEnvironment), 1);
         currentEnvironment = PlayerPrefs::GetInt(GameConfiguration::SelectedEnvironmentKey, 0);
@@ -76,6 +79,7 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
 
     if (num != 0 && totalPlayedLevels >= levelsToPlayToUnlockNewEnvironment[num] &&
         PlayerPrefs::GetInt(GameConfiguration::OnceEnvironmentKey(num), 0) == 0) {
+        PrefsBatch unlock;
         PlayerPrefs::SetInt(GameConfiguration::UnlockedEnvironmentKey(num), 1);
         PlayerPrefs::SetInt(GameConfiguration::OnceEnvironmentKey(num), 1);
         PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(num), 1);
@@ -171,6 +175,7 @@ void NewLevelSelection::ModeUnlockVideoCallback(const std::string& adState, cons
 }
 
 void NewLevelSelection::SetCallAfterWatchVideo(int index) {
+    PrefsBatch unlock;
     PlayerPrefs::SetInt(GameConfiguration::UnlockedEnvironmentKey(index), 1);
     PlayerPrefs::SetInt(GameConfiguration::OnceEnvironmentKey(index), 1);
     if (UnlockedCount(index) < 1) PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(index), 1);

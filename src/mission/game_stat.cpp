@@ -81,6 +81,8 @@ void GameStat::CompleteFun() {
     if (auto* sound = TarkSoundManager::Instance()) sound->PlaySound("iSR-Well_Done");
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->useTime = false;
 
+    // The reward and the unlock land together.
+    engine::PrefsBatch rewardAndUnlock;
     GameConfiguration::AddCash(RewardOfSelectedLevel());
 
     const int e = LevelIndex::StoredEnvironment();
@@ -97,6 +99,7 @@ void GameStat::CompleteFun() {
         // analytics manager exists.
     }
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::LevelNumKey(e), c + 1);
+    rewardAndUnlock.Commit();
     wonLevel_ = c;
 
     // Ads: the banner is hidden here once the ads manager exists.
@@ -105,6 +108,8 @@ void GameStat::CompleteFun() {
 
 void GameStat::HandBackTriedWeapon() {
     if (GameConfiguration::GetIntegerKeyValue(PrefKey::TryWeapon) != 1) return;
+    // Together, or a kill in between leaves the lent weapon selected for good.
+    engine::PrefsBatch handBack;
     GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, engine::fps::PlayerWeapons::rememberedWeaponNumber);
     GameConfiguration::SetIntegerKeyValue(PrefKey::TryWeapon, 0);
 }
@@ -256,8 +261,11 @@ void GameStat::TryWeaponCallback(const std::string& adState, const std::string& 
 
 void GameStat::GaveTryWeapon(int index) {
     if (index >= 6 && index <= 9) {
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, index);
-        GameConfiguration::SetIntegerKeyValue(PrefKey::TryWeapon, 1);
+        {
+            engine::PrefsBatch lend;
+            GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, index);
+            GameConfiguration::SetIntegerKeyValue(PrefKey::TryWeapon, 1);
+        }
         if (watchVideoImage) watchVideoImage->gameObject()->SetActive(false);
         if (tryWeaponImage) {
             tryWeaponImage->gameObject()->SetActive(true);

@@ -427,12 +427,27 @@ void SqlitePrefsStore::KeepForRunOnly(const std::string& why) {
 template <class T>
 bool SqlitePrefsStore::Set(const std::string& key, const T& value) {
     const bool changed = table_.Put(key, value);
-    if (changed) dirty_.insert(key);
-    if (batchDepth_ > 0) return true;
+    if (batchDepth_ > 0) {
+        if (changed) dirty_.insert(key);
+        return true;
+    }
     // An unchanged value writes nothing, not even while earlier changes wait for the disk
     // (a set repeated every frame would hammer a full disk); the runtime's retry takes
     // care of those.
     if (!changed) return dirty_.count(key) == 0 && !deleteAllPending_;
+    if (db_ && dirty_.empty() && !deleteAllPending_) {
+        // The usual set: nothing waits, so it is written alone, with no bookkeeping to allocate.
+        if (WriteKey(key)) {
+            writes_.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        const std::string error = sqlite3_errmsg(db_);
+        dirty_.insert(key);
+        lastAttempt_ = std::chrono::steady_clock::now();
+        NoteFailure(error);
+        return false;
+    }
+    dirty_.insert(key);
     return Flush();
 }
 

@@ -132,12 +132,17 @@ bool DailyRewards::Claim() {
         return false;
     }
     const DailyPrize prize = prizes[static_cast<std::size_t>(currentDay_)];
-    PlayerPrefs::SetString(kLastClaimKey, SecondsText(RewardClock::Now()));
-    PlayerPrefs::SetInt(kNextDayKey, (currentDay_ + 1) % static_cast<int>(prizes.size()));
-    Log::Info("DailyRewards: claimed day " + std::to_string(currentDay_ + 1) + " (" + prize.label + ")");
-    // The hook reads elapsedDays() as it stood for this claim, so the kit re-evaluates only
-    // once the hook has run.
-    if (onClaim) onClaim(*this, prize);
+    {
+        // The claim and the prize the hook pays land together: neither a prize twice nor a
+        // claim without its prize.
+        PrefsBatch claim;
+        PlayerPrefs::SetString(kLastClaimKey, SecondsText(RewardClock::Now()));
+        PlayerPrefs::SetInt(kNextDayKey, (currentDay_ + 1) % static_cast<int>(prizes.size()));
+        Log::Info("DailyRewards: claimed day " + std::to_string(currentDay_ + 1) + " (" + prize.label + ")");
+        // The hook reads elapsedDays() as it stood for this claim, so the kit re-evaluates
+        // only once the hook has run.
+        if (onClaim) onClaim(*this, prize);
+    }
     // The hook may have destroyed the dialog's object: only refresh a live dialog.
     if (!gameObject()->isDestroyed()) {
         Evaluate();
