@@ -32,6 +32,7 @@
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "scenes/build_list.h"
+#include "scenes/panels/menu_content.h"
 #include "state/game_configuration.h"
 
 namespace squad {
@@ -75,6 +76,18 @@ std::optional<int> LeadingNumber(const std::string& text) {
     return static_cast<int>(negative ? -v : v);
 }
 
+// Environment names as the level selection shows them; a content file that cannot be read
+// leaves numbers, since the run itself will report the file's problem.
+std::vector<std::string> EnvironmentNames() {
+    std::vector<std::string> names;
+    try {
+        for (const auto& e : LoadEnvironmentsContent().environments) names.push_back(e.name);
+    } catch (const std::exception&) {
+    }
+    for (int e = static_cast<int>(names.size()); e < kEnvironments; ++e) names.push_back("environment " + std::to_string(e + 1));
+    return names;
+}
+
 std::string Clock(double seconds) {
     long s = std::lround(seconds);
     char buf[32];
@@ -85,7 +98,7 @@ std::string Clock(double seconds) {
 class Bot {
 public:
     Bot(engine::Runtime& runtime, const AutoplayOptions& options, std::ostream* progress)
-        : rt_(runtime), options_(options), progress_(progress) {}
+        : rt_(runtime), options_(options), progress_(progress), environmentNames_(EnvironmentNames()) {}
 
     // One look at the screen and at most one action, before the frame `now` starts.
     void Act(double now, double frameSeconds) {
@@ -108,6 +121,7 @@ public:
     }
 
     const std::vector<AutoplayMission>& results() const { return results_; }
+    const std::vector<AutoplayPurchase>& purchases() const { return purchases_; }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
         return "scene \"" + sceneName_ + "\", last action: " + (lastAction_.empty() ? "none" : lastAction_);
@@ -302,7 +316,8 @@ private:
         if (Tappable(panel + "purchaseBtn")) {
             price_[wish_] = LeadingNumber(TextOf(panel + "coinsBtn/itemPriceTxt"));
             if (price_[wish_] && cash_ && *price_[wish_] <= *cash_) {
-                Tap(panel + "purchaseBtn");
+                // The shop answers at once: the entry turns owned, or the sorry panel opens.
+                if (Tap(panel + "purchaseBtn") && Tappable(panel + "selectBtn")) Bought(kWishList[wish_], *price_[wish_]);
                 // The label shows the new balance when it is on screen; otherwise the bot
                 // does the sum itself.
                 if (!Shown(kCashLabel)) *cash_ -= *price_[wish_];
@@ -311,6 +326,14 @@ private:
         }
         ++wish_;
         inspecting_ = false;
+    }
+
+    void Bought(const char* weapon, int price) {
+        purchases_.push_back({weapon, price, static_cast<int>(results_.size())});
+        if (progress_) {
+            *progress_ << "autoplay: bought " << weapon << " for " << price << '\n';
+            progress_->flush();
+        }
     }
 
     // After a win: the earnings the result panel shows (the level's reward and, once its
@@ -432,6 +455,9 @@ private:
         played_ = {};
         played_.environment = e;
         played_.level = PlayerPrefs::GetInt(GameConfiguration::LevelNumKey(e), 0);
+        if (e >= 0 && e < static_cast<int>(environmentNames_.size()))
+            played_.environmentName = environmentNames_[static_cast<std::size_t>(e)];
+        played_.weapon = std::string(GameConfiguration::WeaponCode(PlayerPrefs::GetInt(PrefKey::SelectedGun, 0)));
     }
 
     void Record(bool won) {
@@ -451,9 +477,11 @@ private:
             finished_[static_cast<std::size_t>(r.environment)] = true;
         results_.push_back(r);
         if (progress_) {
-            *progress_ << "autoplay: mission " << results_.size() << ": level " << r.environment + 1 << "-"
-                       << r.level + 1 << (won ? " won" : " lost") << (r.reason.empty() ? "" : " (" + r.reason + ")")
-                       << " in " << Clock(r.seconds) << ", cash " << GameConfiguration::getTotalCash() << '\n';
+            *progress_ << "autoplay: mission " << results_.size() << ": " << r.environmentName << ' '
+                       << r.environment + 1 << "-" << r.level + 1 << (won ? " won" : " lost")
+                       << (r.reason.empty() ? "" : " (" + r.reason + ")") << " in " << Clock(r.seconds)
+                       << (r.weapon.empty() ? "" : " with " + r.weapon) << ", cash "
+                       << GameConfiguration::getTotalCash() << '\n';
             progress_->flush();
         }
     }
@@ -549,6 +577,7 @@ private:
     engine::Runtime& rt_;
     const AutoplayOptions& options_;
     std::ostream* progress_;
+    const std::vector<std::string> environmentNames_;
 
     double now_ = 0, dt_ = 1.0 / 60.0;
     double nextTapAt_ = 0;
@@ -583,6 +612,7 @@ private:
     std::optional<AutoplayMission> lastPlayed_;
     int failsInRow_ = 0;
     std::vector<AutoplayMission> results_;
+    std::vector<AutoplayPurchase> purchases_;
 };
 
 }  // namespace
@@ -645,6 +675,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
     bot.ClearInput();
 
     summary.missions = bot.results();
+    summary.purchases = bot.purchases();
+    summary.environmentNames = EnvironmentNames();
     for (const AutoplayMission& m : summary.missions) (m.won ? summary.won : summary.lost) += 1;
     summary.simulatedSeconds = now;
     {
@@ -653,6 +685,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
             summary.levelsUnlocked[static_cast<std::size_t>(e)] =
                 GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
+        summary.weaponName = std::string(GameConfiguration::WeaponCode(summary.weapon));
     }
     if (options.diskStore && !PlayerPrefs::Status().folderInUse) {
         PlayerPrefs::Save();  // one last attempt for changes the disk refused
@@ -674,9 +707,16 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     out << "missions: " << s.missions.size() << " (won " << s.won << ", lost " << s.lost << ")\n";
     out << "cash: " << s.cash << '\n';
     out << "levels unlocked:";
-    for (int e = 0; e < kEnvironments; ++e) out << ' ' << e + 1 << ':' << s.levelsUnlocked[static_cast<std::size_t>(e)];
+    for (std::size_t e = 0; e < s.levelsUnlocked.size(); ++e)
+        out << (e ? ", " : " ") << (e < s.environmentNames.size() ? s.environmentNames[e] : std::to_string(e + 1)) << ' '
+            << s.levelsUnlocked[e];
     out << '\n';
-    out << "weapon: " << s.weapon << '\n';
+    out << "weapon: " << (s.weaponName.empty() ? "none" : s.weaponName) << " (number " << s.weapon << ")\n";
+    out << "bought:";
+    if (s.purchases.empty()) out << " nothing";
+    for (std::size_t i = 0; i < s.purchases.size(); ++i)
+        out << (i ? ", " : " ") << s.purchases[i].weapon << " for " << s.purchases[i].price;
+    out << '\n';
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -690,7 +730,11 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
 engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
     engine::Json missions = engine::Json::array();
     for (const AutoplayMission& m : s.missions) {
-        engine::Json j = {{"environment", m.environment + 1}, {"level", m.level + 1}, {"won", m.won}};
+        engine::Json j = {{"environment", m.environment + 1},
+                          {"environmentName", m.environmentName},
+                          {"level", m.level + 1},
+                          {"weapon", m.weapon},
+                          {"won", m.won}};
         if (!m.reason.empty()) j["reason"] = m.reason;
         j["seconds"] = std::round(m.seconds * 100.0) / 100.0;
         missions.push_back(std::move(j));
@@ -703,7 +747,9 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                         {"lost", s.lost},
                         {"cash", s.cash},
                         {"levelsUnlocked", std::move(unlocked)},
+                        {"environments", s.environmentNames},
                         {"weapon", s.weapon},
+                        {"weaponName", s.weaponName},
                         {"frames", s.frames},
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};
@@ -711,6 +757,10 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
     if (s.diskStore) out["saved"] = s.notSaved.empty();
     if (!s.notSaved.empty()) out["notSaved"] = s.notSaved;
     out["results"] = std::move(missions);
+    engine::Json purchases = engine::Json::array();
+    for (const AutoplayPurchase& p : s.purchases)
+        purchases.push_back({{"weapon", p.weapon}, {"price", p.price}, {"afterMission", p.afterMission}});
+    out["purchases"] = std::move(purchases);
     out["wall"] = {{"seconds", s.wallSeconds}, {"microsecondsPerFrame", s.microsecondsPerFrame}, {"speed", s.speed}};
     return out;
 }

@@ -39,18 +39,30 @@ struct AutoplayOptions {
 struct AutoplayMission {
     int environment = 0;  // 0-based, as stored
     int level = 0;        // 0-based, as stored
+    std::string environmentName;  // from the environments' content
+    std::string weapon;           // code of the weapon it was played with ("MINIGUN")
     bool won = false;
     std::string reason;   // for a loss: "time" or "health"
     double seconds = 0;   // simulated seconds from the objectives' OK to the result panel
 };
 
+// A weapon the bot bought in the shop, at the price its tag read.
+struct AutoplayPurchase {
+    std::string weapon;  // code, as the shop names it
+    int price = 0;
+    int afterMission = 0;  // how many mission results came before it
+};
+
 struct AutoplaySummary {
     std::int64_t seed = 0;
     std::vector<AutoplayMission> missions;
+    std::vector<AutoplayPurchase> purchases;
     int won = 0, lost = 0;
     int cash = 0;
     std::array<int, 6> levelsUnlocked{};  // stored eComplete_Level per environment
+    std::vector<std::string> environmentNames;  // in the same order
     int weapon = 0;                       // stored "Selected_Gun" at the end
+    std::string weaponName;               // its code; empty for a number outside the catalogue
     std::int64_t frames = 0;
     double simulatedSeconds = 0;
     std::string stopped;  // "missions", "minutes", "stuck" or "error"
@@ -67,7 +79,8 @@ struct AutoplaySummary {
     bool ok() const { return (stopped == "missions" || stopped == "minutes") && notSaved.empty(); }
 };
 
-// Plays until a limit is reached. `progress` (may be null) gets one line per mission.
+// Plays until a limit is reached. `progress` (may be null) gets one line per mission and
+// one per purchase.
 AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progress);
 
 std::string AutoplaySummaryText(const AutoplaySummary& summary);

@@ -65,7 +65,7 @@ TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
     const std::vector<std::string> args = {"--data-dir", dir.string(), "autoplay", "--minutes", "2", "--store", "disk"};
     auto first = squadtest::RunSquad(args);
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
-    for (const char* line : {"missions: ", "cash: ", "levels unlocked: 1:", "frames simulated: 7200 (2:00 of game time)",
+    for (const char* line : {"missions: ", "cash: ", "levels unlocked: Desert Outpost ", "frames simulated: 7200 (2:00 of game time)",
                              "stopped: minutes", "wall time: "})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
 
@@ -100,6 +100,13 @@ TEST(Autoplay, TakesTheFurthestOpenEnvironmentAndTheBestAffordableWeapon) {
     EXPECT_EQ(j["results"][0]["environment"], 2) << run.out;
     EXPECT_EQ(j["results"][0]["level"], 3) << run.out;
     EXPECT_EQ(j["weapon"], 11) << run.out;
+    // Names from the content and the purchase, in the summary and on the progress lines.
+    EXPECT_EQ(j["weaponName"], "HMG") << run.out;
+    EXPECT_EQ(j["results"][0]["environmentName"], "Harbour Docks") << run.out;
+    EXPECT_EQ(j["results"][0]["weapon"], "HMG") << run.out;
+    EXPECT_EQ(j["purchases"], json::parse(R"([{"weapon":"HMG","price":4000,"afterMission":0}])")) << run.out;
+    EXPECT_NE(run.err.find("autoplay: bought HMG for 4000\nautoplay: mission 1: Harbour Docks 2-3 "), std::string::npos)
+        << run.err;
     std::filesystem::remove_all(dir);
 }
 

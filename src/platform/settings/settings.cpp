@@ -2,6 +2,7 @@
 // against the row's kind with one checker so files and flags refuse the same things.
 #include "platform/settings/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -36,9 +37,12 @@ const std::vector<Row>& Rows() {
         {{"resourcesDir", K::Text, "", {}, "folder of packaged resources; empty: the build's resources folder"},
          &Settings::resourcesDir},
         {{"seed", K::Integer, "12345", {}, "seed of the engine-wide random source"}, &Settings::seed},
-        {{"logEcho", K::Boolean, "false", {}, "echo log lines to standard error"}, &Settings::logEcho},
+        {{"logEcho", K::Boolean, "false", {}, "echo info lines to standard error too, not only warnings and errors"},
+         &Settings::logEcho},
         {{"logLevel", K::Choice, "info", {"info", "warning", "error"}, "lowest level of echoed log lines"},
          &Settings::logLevel},
+        {{"logQuiet", K::Boolean, "false", {}, "echo no log line at all, not even warnings and errors"},
+         &Settings::logQuiet},
         {{"servicesDebugLog", K::Boolean, "false", {},
           "write the services' report lines (sound manager, dialogs, plug-ins) to the log"},
          &Settings::servicesDebugLog},
@@ -268,7 +272,10 @@ const Settings& Settings::Current() { return CurrentState().get(); }
 
 void Settings::SetCurrent(const Settings& settings) {
     CurrentState() = settings;
-    Log::SetEcho(settings.logEcho, settings.logLevelValue());
+    // Warnings and errors reach standard error unless asked not to: a newcomer whose content
+    // file is refused should read why without knowing a flag first.
+    LogLevel minimum = settings.logEcho ? settings.logLevelValue() : std::max(settings.logLevelValue(), LogLevel::Warning);
+    Log::SetEcho(!settings.logQuiet, minimum);
 }
 
 const std::vector<SettingInfo>& SettingsTable() {

@@ -157,5 +157,37 @@ TEST_F(SettingsTest, CurrentIsSetAtStartAndResetByANewRun) {
     EXPECT_EQ(Settings::Current().seed, 12345);
 }
 
+// What reaches standard error for each switch: warnings and errors unless quiet, info lines
+// only when echo asks for them, and the level floor on top of either.
+TEST_F(SettingsTest, LogSwitchesChooseWhatReachesStandardError) {
+    struct Case {
+        std::vector<std::string> overrides;
+        bool info, warning, error;
+    };
+    const Case cases[] = {
+        {{}, false, true, true},
+        {{"logEcho=true"}, true, true, true},
+        {{"logEcho=true", "logLevel=error"}, false, false, true},
+        {{"logLevel=error"}, false, false, true},
+        {{"logQuiet=true"}, false, false, false},
+        {{"logQuiet=true", "logEcho=true"}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        auto loaded = LoadSettings(std::nullopt, c.overrides);
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        Settings::SetCurrent(*loaded.settings);
+        ::testing::internal::CaptureStderr();
+        Log::Info("probe info");
+        Log::Warning("probe warning");
+        Log::Error("probe error");
+        std::string err = ::testing::internal::GetCapturedStderr();
+        std::string seen = ::testing::PrintToString(c.overrides);
+        EXPECT_EQ(err.find("[info] probe info") != std::string::npos, c.info) << seen << "\n" << err;
+        EXPECT_EQ(err.find("[warning] probe warning") != std::string::npos, c.warning) << seen << "\n" << err;
+        EXPECT_EQ(err.find("[error] probe error") != std::string::npos, c.error) << seen << "\n" << err;
+    }
+    Log::SetEcho(false);
+}
+
 }  // namespace
 }  // namespace engine
