@@ -3,7 +3,7 @@
 # As root the missing ones are installed with apt-get; otherwise the exact command is
 # printed and the caller stops, since nothing may be fetched behind the user's back.
 SQUAD_PACKAGES=(cmake g++ make pkg-config git libsqlite3-dev nlohmann-json3-dev libcli11-dev
-  libcurl4-openssl-dev libstb-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcurl4-openssl-dev libstb-dev libgtest-dev googletest libbenchmark-dev
   libcpp-httplib-dev clang libclang-rt-14-dev)
 
 squad_install_packages() {

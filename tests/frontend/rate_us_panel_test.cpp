@@ -47,9 +47,10 @@ TEST_F(RateUsTest, StarsCloseThePanelAndOnlyFourOrFiveOpenTheStore) {
         EXPECT_TRUE(panel->yesBTN->activeSelf());
         EXPECT_FALSE(stat->RateUsPanel->activeSelf());
         EXPECT_EQ(engine::Application::OpenedURLs().size(), opened + (c.store ? 1 : 0));
-        if (c.store)
+        if (c.store) {
             EXPECT_EQ(engine::Application::OpenedURLs().back(),
                       engine::Settings::Current().storeSchemeUrl + engine::Application::identifier());
+        }
         EXPECT_TRUE(stat->IsInvoking("Complete1"));
     }
     StepSeconds(2.1);

@@ -145,9 +145,9 @@ TEST_F(WaveManagerTest, EnemyBehaviourCycleRunsAcrossSpawns) {
         const int step = i % 3;
         EXPECT_EQ(npcs[i]->standWatch, step == 1);
         EXPECT_EQ(npcs[i]->walkOnPatrol, step == 2);
-        if (step == 0) EXPECT_TRUE(npcs[i]->huntPlayer);
-        if (step == 1) EXPECT_FALSE(npcs[i]->huntPlayer);
-        if (step < 2) EXPECT_EQ(npcs[i]->patrolRoute.get(), scene.routes->transform()->GetChild(1)->gameObject());
+        if (step == 0) { EXPECT_TRUE(npcs[i]->huntPlayer); }
+        if (step == 1) { EXPECT_FALSE(npcs[i]->huntPlayer); }
+        if (step < 2) { EXPECT_EQ(npcs[i]->patrolRoute.get(), scene.routes->transform()->GetChild(1)->gameObject()); }
     }
     EXPECT_EQ(scene.waves->tempCounter, 0);
 }
@@ -178,7 +178,7 @@ TEST(WaveManagerCases, TeamMateDeathNeverCountsAndRespawnsOnlyWithMoreThanAMinut
         run.StepSeconds(0.3);
         auto after = WaveScene::TeamMates();
         ASSERT_EQ(after.size(), c.mates);
-        if (c.mates) EXPECT_EQ(after.front()->transform()->position(), start);
+        if (c.mates) { EXPECT_EQ(after.front()->transform()->position(), start); }
         EXPECT_FALSE(s.crossImage->gameObject()->activeSelf());
     }
 }

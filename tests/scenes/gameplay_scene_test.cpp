@@ -402,7 +402,7 @@ TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
         KillWholeLevel(run);
         run.StepSeconds(7.2);
         EXPECT_EQ(static_cast<int>(GameStat::levelCompleteCounter), s.counter);
-        if (s.firstShown) EXPECT_TRUE(Shown(s.firstShown));
+        if (s.firstShown) { EXPECT_TRUE(Shown(s.firstShown)); }
         if (i == 0) {
             EXPECT_FALSE(Shown("CompletePanel"));
             ASSERT_TRUE(Tap("GiftCloseBtn"));

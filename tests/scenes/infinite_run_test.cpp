@@ -85,7 +85,7 @@ protected:
         // The objectives' OK has flipped auto-fire on; a player who sees it off presses the button.
         fps::FPSPlayer* player = fps::FPSPlayer::Current();
         ASSERT_TRUE_OR_EMPTY(player != nullptr);
-        if (!player->autoFire) EXPECT_TRUE(mission_test::Tap("AutoShootBtn"));
+        if (!player->autoFire) { EXPECT_TRUE(mission_test::Tap("AutoShootBtn")); }
         EXPECT_TRUE(player->autoFire);
 
         // Every start point faces the middle flag: walk forward until it is taken.

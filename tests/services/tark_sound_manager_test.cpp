@@ -228,7 +228,7 @@ TEST(SoundManagerSetUp, FewerThanTwoPlayersLeavesTheMissingChannelsSilent) {
         EXPECT_EQ(run.LogLinesWith("needs two", engine::LogLevel::Warning).size(), 1u) << players;
         EXPECT_FALSE(m->_audioSourceMusic);
         EXPECT_EQ(static_cast<bool>(m->_audioSourceSFX), players == 1);
-        if (players == 1) EXPECT_TRUE(m->_audioSourceSFX->isPlaying());
+        if (players == 1) { EXPECT_TRUE(m->_audioSourceSFX->isPlaying()); }
     }
 }
 

@@ -78,7 +78,7 @@ TEST(GameConfigurationWeapons, CatalogueOrderAndSafeLookups) {
                           {18, ""},     {-1, ""},       {INT_MIN, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameConfiguration::WeaponCode(c.number), c.code) << c.number;
-        if (!c.code.empty()) EXPECT_EQ(GameConfiguration::WeaponNumber(c.code), c.number);
+        if (!c.code.empty()) { EXPECT_EQ(GameConfiguration::WeaponNumber(c.code), c.number); }
     }
     EXPECT_EQ(GameConfiguration::WeaponNumber("smg3"), 0);
     EXPECT_EQ(GameConfiguration::WeaponNumber(""), 0);

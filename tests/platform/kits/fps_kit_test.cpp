@@ -656,11 +656,11 @@ TEST(FpsAI, WalkersKeepToTheFloor) {
     for (int frame = 0; frame < 60 * 16; ++frame) {
         w.rt.Step();
         Vector3 p = e->transform()->position();
-        if (frame == 1) EXPECT_FLOAT_EQ(p.y, 0.0f);
+        if (frame == 1) { EXPECT_FLOAT_EQ(p.y, 0.0f); }
         if (std::abs(p.x) < 1) onStep = p.y;
-        if (p.x > 8.5f && p.x < 19) EXPECT_FLOAT_EQ(p.y, 0.0f);
+        if (p.x > 8.5f && p.x < 19) { EXPECT_FLOAT_EQ(p.y, 0.0f); }
         maxX = std::max(maxX, p.x);
-        if (p.x > 25) EXPECT_FLOAT_EQ(p.y, 0.0f);  // past the floor's edge: kept
+        if (p.x > 25) { EXPECT_FLOAT_EQ(p.y, 0.0f); }  // past the floor's edge: kept
     }
     EXPECT_NEAR(onStep, 0.4f, 1e-4f);
     EXPECT_GT(maxX, 25);
