@@ -32,7 +32,7 @@
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "scenes/build_list.h"
-#include "scenes/panels/menu_content.h"
+#include "scenes/content/menu_content.h"
 #include "state/game_configuration.h"
 
 namespace squad {
