@@ -66,6 +66,12 @@ std::string DidYouMean(const std::string& nearest) {
     return nearest.empty() ? std::string() : " (did you mean " + nearest + "?)";
 }
 
+std::vector<std::string> SubcommandNames(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::App* s : app.get_subcommands([](const CLI::App*) { return true; })) names.push_back(s->get_name());
+    return names;
+}
+
 // Every long flag `app` takes, its parents' included when they are reached by fall-through.
 std::vector<std::string> FlagsOf(const CLI::App* app) {
     std::vector<std::string> flags;
@@ -91,9 +97,7 @@ std::string Unexpected(const CLI::App& app, const CLI::App* subcommand) {
                " --help lists the flags";
     }
     if (!subcommand) {
-        std::vector<std::string> names;
-        for (const CLI::App* s : app.get_subcommands([](const CLI::App*) { return true; }))
-            names.push_back(s->get_name());
+        std::vector<std::string> names = SubcommandNames(app);
         return "squad: unknown subcommand \"" + word + "\"" + DidYouMean(Nearest(word, names)) +
                "; squad --help lists the subcommands";
     }
@@ -195,7 +199,9 @@ int RunCli(int argc, char** argv) {
         return kRefused;
     }
     if (!chosen) {
-        std::fprintf(stderr, "squad: name a subcommand: drive, autoplay, settings or play; squad --help tells more\n");
+        std::string names;
+        for (const auto& name : SubcommandNames(app)) names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "squad: name a subcommand (%s); squad --help tells more\n", names.c_str());
         return kRefused;
     }
 

@@ -30,7 +30,7 @@ TEST(Cli, RefusedWordsAreNamedWithTheNearestSpelling) {
          "squad drive: unknown flag --scirpt (did you mean --script?); squad drive --help lists the flags"},
         {{"settings", "--verbose"}, "squad settings: unknown flag --verbose; squad settings --help lists the flags"},
         {{"autoplay", "extra"}, "squad autoplay: unexpected argument \"extra\"; squad autoplay --help lists what it takes"},
-        {{}, "squad: name a subcommand: drive, autoplay, settings or play; squad --help tells more"},
+        {{}, "squad: name a subcommand (drive, autoplay, settings, play, config-server); squad --help tells more"},
     };
     for (const auto& c : cases) {
         auto run = squadtest::RunSquad(c.args);

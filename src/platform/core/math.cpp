@@ -1,6 +1,7 @@
 #include "platform/core/math.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace engine {
 
@@ -81,6 +82,8 @@ std::string ToString(Vector3 v) {
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
 }
+
+std::ostream& operator<<(std::ostream& out, Vector3 v) { return out << ToString(v); }
 
 std::string ToString(Color c) {
     char buf[96];

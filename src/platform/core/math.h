@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iosfwd>
 #include <string>
 
 namespace engine {
@@ -145,6 +146,8 @@ struct Color {
 };
 
 std::string ToString(Vector3 v);
+// The same text on a stream, so test failures and logs show the numbers.
+std::ostream& operator<<(std::ostream& out, Vector3 v);
 std::string ToString(Color c);
 
 namespace Mathf {

@@ -36,6 +36,7 @@ struct StopCase {
     int onDisable;
     int onDestroy;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.label; }
 
 class StopContract : public contract::RunTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -125,6 +126,7 @@ struct HistoryCase {
     bool enabledAtDestroy;
     const char* expected;  // the journal, joined by spaces
 };
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.label; }
 
 class HistoryContract : public contract::RunTest, public ::testing::WithParamInterface<HistoryCase> {};
 

@@ -82,6 +82,7 @@ struct LoadCase {
     bool accepted;
     const char* sceneAfter;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadRequest : public SceneContract, public ::testing::WithParamInterface<LoadCase> {};
 

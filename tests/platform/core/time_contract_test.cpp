@@ -45,6 +45,7 @@ struct ScaleCase {
     int fixedStepsMin, fixedStepsMax;  // over one second of 1/60 s frames
     float delta;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.label; }
 
 class TimeScaleContract : public ::testing::TestWithParam<ScaleCase> {};
 

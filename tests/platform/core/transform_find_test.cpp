@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "contract_probe.h"
+#include "support/case_names.h"
 
 using namespace engine;
 using TransformRun = contract::RunTest;
@@ -50,6 +51,7 @@ struct ReparentCase {
     Vector3 expectedWorld;
     Vector3 expectedLocal;
 };
+void PrintTo(const ReparentCase& c, std::ostream* os) { *os << c.label; }
 
 class Reparent : public contract::RunTest, public ::testing::WithParamInterface<ReparentCase> {};
 
@@ -122,7 +124,13 @@ TEST_P(EulerRoundTrip, AnglesComeBackInZeroTo360) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(Vector3{0, 0, 0}, Vector3{10, 20, 30}, Vector3{0, 270, 0},
                                            Vector3{-30, 45, 0}, Vector3{80, 190, 350}, Vector3{0, 0, -90},
-                                           Vector3{45, -135, 60}, Vector3{-85, 10, 5}));
+                                           Vector3{45, -135, 60}, Vector3{-85, 10, 5}),
+                         [](const auto& info) {
+                             const Vector3& e = info.param;
+                             return squadtest::TestNameOf("x" + std::to_string(std::lround(e.x)) + "_y" +
+                                                          std::to_string(std::lround(e.y)) + "_z" +
+                                                          std::to_string(std::lround(e.z)));
+                         });
 
 TEST_F(TransformRun, SiblingOrder) {
     auto* p = GameObject::Create("P")->transform();
@@ -174,6 +182,7 @@ struct FindCase {
     const char* query;
     const char* expectedPath;  // nullptr: not found
 };
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.query; }
 
 class FindByNameOrPath : public FindContract, public ::testing::WithParamInterface<FindCase> {};
 
@@ -199,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, FindByNameOrPath,
                                            FindCase{"Canvas/Nope", nullptr},
                                            FindCase{"startbtn", nullptr},
                                            FindCase{"", nullptr},
-                                           FindCase{"/", nullptr}));
+                                           FindCase{"/", nullptr}),
+                         [](const auto& info) { return squadtest::TestNameOf(info.param.query); });
 
 TEST_F(FindContract, TransformFindSeesInactiveChildren) {
     Transform* panel = GameObject::Find("Panel")->transform();

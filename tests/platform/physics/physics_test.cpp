@@ -104,6 +104,7 @@ struct PairCase {
     Vector3 otherAt;  // the mover sits at the origin
     bool touch;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
 
 void AddShape(GameObject* g, const ShapeSpec& s, bool trigger) {
     g->transform()->setEulerAngles(s.euler);

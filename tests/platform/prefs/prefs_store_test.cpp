@@ -19,6 +19,7 @@ struct StoreKind {
     const char* name;
     std::function<std::shared_ptr<PrefsStore>(const std::filesystem::path&)> open;
 };
+void PrintTo(const StoreKind& c, std::ostream* os) { *os << c.name; }
 
 class TypedStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:

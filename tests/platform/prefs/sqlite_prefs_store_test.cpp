@@ -171,6 +171,7 @@ struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> make;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class BadStoreFileTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<BadFile> {};
 
