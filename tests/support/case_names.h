@@ -1,10 +1,10 @@
 // Readable names for parameterised test cases. gtest numbers cases /0, /1... unless given a
 // name generator, and prints a parameter it has no printer for as raw bytes (pointers
-// included, so the listing even changes from run to run). A case struct with a `label`
-// gets both from the label: `ByLabel` as the generator, and a one-line `PrintTo` beside the
-// struct.
+// included, so the listing even changes from run to run). A case struct gets a one-line
+// `PrintTo` beside it that prints its label, and a generator made with TestNameOf.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -18,12 +18,5 @@ inline std::string TestNameOf(std::string_view text) {
     for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name.empty() ? "Empty" : name;
 }
-
-struct ByLabel {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        return TestNameOf(info.param.label);
-    }
-};
 
 }  // namespace squadtest
