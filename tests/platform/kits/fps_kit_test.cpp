@@ -563,7 +563,7 @@ TEST(FpsAI, SightFollowsChangesToWhatStandsBetween) {
         SCOPED_TRACE(c.label);
         KitWorld w;
         Box("Floor", {0, -1.5f, 0}, {100, 1, 100});
-        PlayerRig rig = BuildPlayerRig({.position = {0, 0, 0}});
+        BuildPlayerRig({.position = {0, 0, 0}});
         GameObject* between = Box("Between", {0, 0.5f, 5}, {6, 4, 1}, c.trigger);
         bool partAtFirst = std::string(c.label) == "its body part removed";
         if (partAtFirst) between->AddComponent<BodyPart>();

@@ -34,7 +34,6 @@ struct SyncCase {
     Seen atOnce;
     Seen afterStep;
 };
-void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.label; }
 
 constexpr Seen kTargetAsSynced{"Target", 4.5f};
 constexpr Seen kBackstop{"Backstop", 29.9f};  // a wall behind everything
