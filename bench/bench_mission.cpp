@@ -3,8 +3,9 @@
 // outcome controller, the HUD, the player and the kit's characters all run. The level is
 // sized so the enemies are all live at once (the initial wave is the whole count) and the
 // player is invulnerable, so the mission neither ends nor thins out while it is measured.
-// Goal: under 1 ms per frame at 100 enemies, growth no faster than linear. The first
-// benchmark also reports the peak resident memory (VmHWM) of the 100-enemy mission.
+// Goals: 1,000 enemies under 0.4 ms per frame, and the cost per enemy (us_per_enemy) from 100
+// to 4,000 enemies within 1.2 times of flat. The first benchmark also reports the peak
+// resident memory (VmHWM) of the 100-enemy mission.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,8 +77,11 @@ void Measure(benchmark::State& state, Mission& mission) {
         mission.rt->StepFrames(60);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["live_enemies"] = mission.Live();
-    state.counters["us_per_frame"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * 60.0);
+    int live = mission.Live();
+    double perFrame = seconds * 1e6 / (static_cast<double>(state.iterations()) * 60.0);
+    state.counters["live_enemies"] = live;
+    state.counters["us_per_frame"] = perFrame;
+    state.counters["us_per_enemy"] = live > 0 ? perFrame / live : 0;
 }
 
 // Registered first, so the peak it reports is that of this mission (and nothing larger ran before).
@@ -92,7 +96,7 @@ void BM_MissionOneSecond(benchmark::State& state) {
     Mission mission(static_cast<int>(state.range(0)));
     Measure(state, mission);
 }
-BENCHMARK(BM_MissionOneSecond)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionOneSecond)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

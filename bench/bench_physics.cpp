@@ -86,6 +86,38 @@ void BM_RaycastAcrossField(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAcrossField)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A level of N static boxes and one moving body, as in a mission: a fixed step and one
+// ground probe of the body's. The level is filed once, so the cost should not grow with N.
+void BM_StaticLevelOneBody(benchmark::State& state) {
+    Runtime rt;
+    const int n = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (int i = 0; i < n; ++i) {
+        auto* g = GameObject::Create("Box");
+        g->transform()->setPosition({(i % side) * 3.0f, 0, (i / side) * 3.0f});
+        g->AddComponent<BoxCollider>()->setSize({1, 2, 1});
+    }
+    auto* mover = GameObject::Create("Mover");
+    mover->transform()->setPosition({1.5f, 0, 1.5f});
+    auto* body = mover->AddComponent<Rigidbody>();
+    body->setUseGravity(false);
+    mover->AddComponent<SphereCollider>()->setRadius(0.4f);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.FixedStep(0.02f);
+    std::uint64_t read = world.shapesRead();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.05f;
+        body->setVelocity({std::cos(angle) * 3, 0, std::sin(angle) * 3});
+        world.FixedStep(0.02f);
+        benchmark::DoNotOptimize(Physics::Raycast(mover->transform()->position(), {0, -1, 0}, 2.0f));
+    }
+    state.counters["colliders"] = static_cast<double>(world.colliderCount());
+    state.counters["shapes_read_per_step"] =
+        static_cast<double>(world.shapesRead() - read) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StaticLevelOneBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -377,6 +377,7 @@ void PhysicsWorld::Register(Collider* c) {
     s.collider = c;
     s.ref = c;
     s.body = FindBody(c, nullptr);
+    if (s.body) bodySlotsStale_ = true;
     s.layer = LayerSlotOf(c->gameObject());
     ReadShape(s);
     s.fresh = true;
@@ -410,6 +411,7 @@ void PhysicsWorld::Unregister(Collider* c) {
         }
     }
     t->Unwatch();
+    if (s.body) bodySlotsStale_ = true;
     s = Slot{};
     c->slot_ = -1;
     freeSlots_.push_back(slot);
@@ -459,6 +461,7 @@ void PhysicsWorld::RebindBodies(Rigidbody* changed, bool leaving) {
     for (Collider* c : changed->gameObject()->GetComponentsInChildren<Collider>(true)) {
         if (c->slot_ < 0) continue;
         slots_[static_cast<std::size_t>(c->slot_)].body = FindBody(c, leaving ? changed : nullptr);
+        bodySlotsStale_ = true;
     }
 }
 
@@ -686,6 +689,7 @@ void PhysicsWorld::Sync() {
         if (s.rebind) {
             s.rebind = false;
             s.body = FindBody(s.collider, nullptr);
+            bodySlotsStale_ = true;
         }
         if (s.fresh) continue;  // read and filed below
         ReadShape(s);
@@ -771,7 +775,14 @@ void PhysicsWorld::FindContacts() {
         Vector3 relativeVelocity;  // a's less b's, before the contact changed them
     };
     std::vector<Found> found;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (bodySlotsStale_) {
+        bodySlots_.clear();
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].collider && slots_[i].body) bodySlots_.push_back(static_cast<int>(i));
+        bodySlotsStale_ = false;
+    }
+    for (int slot : bodySlots_) {
+        auto i = static_cast<std::size_t>(slot);
         if (!slots_[i].collider || !slots_[i].valid) continue;
         Rigidbody* ba = slots_[i].body.get();
         if (!ba) continue;  // only bodies look for partners; static pairs never report

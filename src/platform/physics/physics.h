@@ -401,6 +401,8 @@ private:
     std::unique_ptr<Grid> grids_[kNoLayer + 1];
     std::vector<int> gridOrder_;    // layers that have a grid, ascending
     std::vector<int> candidates_;   // scratch for the contact search
+    std::vector<int> bodySlots_;    // slots moved by a body, ascending: the ones that look for partners
+    bool bodySlotsStale_ = true;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
 };
