@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -215,8 +216,22 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
+    // The per-frame hooks a class has (its own or a base's override): the frame loop does not
+    // call the empty ones. Worked out when the component is added.
+    enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    template <class T>
+    static constexpr std::uint8_t FrameHooksOf() {
+        // &T::Update names Behaviour's own empty hook unless T or a class between overrides it.
+        return (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()> ? 0 : kFixedUpdateHook) |
+               (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()> ? 0 : kUpdateHook) |
+               (std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()> ? 0 : kLateUpdateHook);
+    }
+    std::uint8_t frameHooks() const { return frameHooks_; }
+
 private:
     friend class Runtime;
+    friend class GameObject;
+    std::uint8_t frameHooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -252,6 +267,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) raw->Behaviour::frameHooks_ = Behaviour::FrameHooksOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }

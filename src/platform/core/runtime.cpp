@@ -343,6 +343,7 @@ void Runtime::RunStarts() {
 void Runtime::AddLive(Behaviour* b) {
     b->liveIndex_ = live_.size();
     live_.push_back(b);
+    liveHooks_.push_back(b->frameHooks_);
 }
 
 void Runtime::RemoveLive(Behaviour* b) {
@@ -354,20 +355,26 @@ void Runtime::RemoveLive(Behaviour* b) {
 void Runtime::CompactLive() {
     if (!liveDirty_ || walkDepth_ > 0) return;
     std::size_t w = 0;
-    for (Behaviour* b : live_) {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Behaviour* b = live_[i];
         if (!b) continue;
         b->liveIndex_ = w;
+        liveHooks_[w] = liveHooks_[i];
         live_[w++] = b;
     }
     live_.resize(w);
+    liveHooks_.resize(w);
     liveDirty_ = false;
 }
 
+// Behaviours without the hook are passed over from the dense list of hooks, without touching
+// them: a crowd of parts with no per-frame work costs a byte each.
 template <class F>
-void Runtime::WalkLive(F&& f) {
+void Runtime::WalkLive(std::uint8_t hook, F&& f) {
     ++walkDepth_;
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!(liveHooks_[i] & hook)) continue;
         Behaviour* b = live_[i];
         if (b && b->started_) f(b);
     }
@@ -571,7 +578,7 @@ void Runtime::Step() {
             gTime.fixedTime += Time::kFixedDeltaTime;
             ++steps;
             gTime.inFixedStep = true;
-            WalkLive([](Behaviour* b) { b->FixedUpdate(); });
+            WalkLive(Behaviour::kFixedUpdateHook, [](Behaviour* b) { b->FixedUpdate(); });
             for (std::size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->FixedStep(Time::kFixedDeltaTime);
             gTime.inFixedStep = false;
         }
@@ -579,10 +586,10 @@ void Runtime::Step() {
     }
 
     RunStarts();
-    WalkLive([](Behaviour* b) { b->Update(); });
+    WalkLive(Behaviour::kUpdateHook, [](Behaviour* b) { b->Update(); });
     ResumeRoutines();
     RunDueCalls();
-    WalkLive([](Behaviour* b) { b->LateUpdate(); });
+    WalkLive(Behaviour::kLateUpdateHook, [](Behaviour* b) { b->LateUpdate(); });
     RunStarts();
     for (std::size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->FrameEnd(gTime.unscaledDeltaTime);
     Input::EndFrame();

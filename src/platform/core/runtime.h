@@ -174,7 +174,7 @@ private:
     void SetBehaviourEnabled(Behaviour* b, bool enabled);
     void WakeTree(GameObject* root);
     void RunStarts();
-    template <class F> void WalkLive(F&& f);
+    template <class F> void WalkLive(std::uint8_t hook, F&& f);
     void AddLive(Behaviour* b);
     void RemoveLive(Behaviour* b);
     void CompactLive();
@@ -212,6 +212,7 @@ private:
     std::vector<GameObject*> roots_[2];  // [0] active scene, [1] kept across loads
 
     std::vector<Behaviour*> live_;
+    std::vector<std::uint8_t> liveHooks_;  // each live behaviour's frame hooks, by the same index
     int walkDepth_ = 0;
     bool liveDirty_ = false;
     std::vector<Ref<Behaviour>> starts_;
