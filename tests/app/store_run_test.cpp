@@ -36,6 +36,15 @@ protected:
             Globals());
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     }
+    // The cash on disk, read through a fresh drive session.
+    nlohmann::json StoredCash() const {
+        auto run = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})",
+                                                      R"({"cmd":"pref","key":"Cash"})"}),
+                                    Globals());
+        auto a = run.Answers();
+        if (a.size() != 2u) return run.out + run.err;
+        return a[1]["value"];
+    }
     fs::path dir;
 };
 
@@ -60,12 +69,7 @@ TEST_F(StoreRunTest, SecondRunOnTheSameFolderRefusesToStartAndNamesIt) {
     close(fd);
 
     // Once the folder is free the next run starts, and its progress was never touched.
-    auto later = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})",
-                                                    R"({"cmd":"pref","key":"Cash"})"}),
-                                  Globals());
-    auto b = later.Answers();
-    ASSERT_EQ(b.size(), 2u) << later.out << later.err;
-    EXPECT_EQ(b[1]["value"], 700);
+    EXPECT_EQ(StoredCash(), 700);
 }
 
 TEST_F(StoreRunTest, ReadOnlyStoreStartsFromItsValuesAndAutoplaySaysNothingWasSaved) {
@@ -81,12 +85,7 @@ TEST_F(StoreRunTest, ReadOnlyStoreStartsFromItsValuesAndAutoplaySaysNothingWasSa
     unsetenv("SQUAD_PREFS_FAULT");
     EXPECT_FALSE(fs::exists(dir / (std::string(engine::SqlitePrefsStore::FileName) + ".bad-1")));
     // The file kept what it had: the run's earnings stayed in memory.
-    auto check = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})",
-                                                    R"({"cmd":"pref","key":"Cash"})"}),
-                                  Globals());
-    auto a = check.Answers();
-    ASSERT_EQ(a.size(), 2u) << check.out << check.err;
-    EXPECT_EQ(a[1]["value"], 4100);
+    EXPECT_EQ(StoredCash(), 4100);
 }
 
 TEST_F(StoreRunTest, SetprefOnAFullDiskAnswersNotOkWithTheReason) {
