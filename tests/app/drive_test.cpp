@@ -245,6 +245,7 @@ TEST(Drive, TapUnderAnotherPanelIsNotDeliveredAndTheTreeShowsTheScreen) {
                                                   {{"type", "Button"}, {"enabled", true}}})));
     EXPECT_EQ(start["image"]["color"], (json::array({1.0, 1.0, 1.0, 1.0})));
     EXPECT_EQ(start["image"]["fillAmount"], 1.0);
+    EXPECT_EQ(notice["image"]["raycastTarget"], true);
     // The notice's rect contains the button's centre: that is why the tap was refused.
     const auto& r = start["rect"];
     const auto& n = notice["rect"];

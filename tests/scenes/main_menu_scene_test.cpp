@@ -153,3 +153,37 @@ TEST_F(MainMenuScene, DailyRewardThroughTheKitsDialog) {
 }
 
 }  // namespace
+
+// Every button a screen shows can be pressed where it is drawn: no widget of the same screen
+// lies over its centre (a layout that overlaps takes the taps of its neighbour).
+TEST_F(MainMenuScene, EveryShownButtonOfEachScreenTakesATap) {
+    PlayerPrefs::SetInt("0Complete_Level", 5);
+    PlayerPrefs::SetInt("Cash", 100000);
+    Boot();
+    Tap("PrivacyNoticeOkBtn");
+    struct Screen {
+        const char* panel;
+        const char* reachedBy;  // tapped before looking; nullptr for the first screen
+    };
+    const Screen screens[] = {
+        {"Canvas/MainMenuPanel/", nullptr},
+        {"Canvas/LevelSelectionPanel/ModePanel/", "StartBtn"},
+        {"Canvas/LevelSelectionPanel/", "StoryModeBtn"},
+        {"Canvas/ItemSelectionPanel/", "Level_1"},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.panel);
+        if (screen.reachedBy) Tap(screen.reachedBy);
+        int seen = 0;
+        for (Button* b : FindObjectsOfType<Button>()) {
+            const std::string path = b->transform()->Path();
+            if (path.rfind(screen.panel, 0) != 0 || !b->interactable()) continue;
+            if (std::string_view(screen.panel) == "Canvas/LevelSelectionPanel/" && path.find("/ModePanel/") != std::string::npos)
+                continue;
+            ++seen;
+            ui::PressResult r = ui::CheckPress(*b);
+            EXPECT_TRUE(r.delivered) << path << ": " << r.reason();
+        }
+        EXPECT_GT(seen, 0);
+    }
+}

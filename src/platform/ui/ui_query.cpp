@@ -290,7 +290,7 @@ void Describe(const GameObject& g, int depth, bool includeInactive, const std::u
     if (auto* b = g.GetComponent<Button>()) n.buttonInteractable = b->interactable();
     if (auto* s = g.GetComponent<Slider>()) n.sliderValue = s->value();
     if (auto* t = g.GetComponent<Toggle>()) n.toggleIsOn = t->isOn();
-    if (auto* i = g.GetComponent<Image>()) n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type};
+    if (auto* i = g.GetComponent<Image>()) n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type, i->raycastTarget};
     if (auto it = drawn.find(&g); it != drawn.end() && g.GetComponent<UiRect>()) n.rect = it->second;
     out.push_back(std::move(n));
     for (Transform* child : g.transform()->children())
@@ -342,7 +342,8 @@ Json ToJson(const NodeInfo& n) {
         j["image"] = {{"sprite", n.image->sprite},
                       {"color", numbers({c.r, c.g, c.b, c.a})},
                       {"fillAmount", JsonFloat(n.image->fillAmount)},
-                      {"type", ImageTypeName(n.image->type)}};
+                      {"type", ImageTypeName(n.image->type)},
+                      {"raycastTarget", n.image->raycastTarget}};
     }
     return j;
 }

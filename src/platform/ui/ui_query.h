@@ -121,6 +121,7 @@ struct ImageInfo {
     Color color;
     float fillAmount = 1.0f;
     Image::Type type = Image::Type::Simple;
+    bool raycastTarget = true;  // whether it catches taps (and so hides what lies under it)
 };
 
 struct NodeInfo {

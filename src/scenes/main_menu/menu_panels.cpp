@@ -163,7 +163,7 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
         y -= 30;
     }
 
-    Button* hideShow = widgets.AddButton("HideShowBtn", panel->transform(), {-260, 210}, "");
+    Button* hideShow = widgets.AddButton("HideShowBtn", panel->transform(), {-170, 210}, "");  // clear of Back
     hideShow->transform()->GetChild(0)->gameObject()->setName("hideShowTxt");
     shop->hideShowTxt = hideShow->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
     shop->hideShowTxt->text = ItemSelectionManager::kHidePanel;
