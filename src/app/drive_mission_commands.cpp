@@ -87,9 +87,9 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
     const std::string path = receiver->transform()->Path();
     engine::Ref<engine::fps::CharacterDamage> ref(receiver);
     if (part)
-        part->ApplyDamage(damage, attacker, *explosion, *fromPlayer);
+        part->ApplyDamage(damage, attacker, {.isExplosion = *explosion, .fromPlayer = *fromPlayer});
     else
-        receiver->ApplyDamage(damage, attacker, *explosion, *fromPlayer);
+        receiver->ApplyDamage(damage, attacker, {.isExplosion = *explosion, .fromPlayer = *fromPlayer});
     Json fields = {{"target", path}};
     if (auto* r = ref.get()) fields["id"] = s.StableId(*r->gameObject());
     if (auto* r = ref.get()) {

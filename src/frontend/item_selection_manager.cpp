@@ -13,16 +13,12 @@ using namespace engine;
 
 namespace {
 
-void SetActive(const Ref<GameObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void SetActive(const Ref<Button>& button, bool on) {
+void Show(const Ref<Button>& button, bool on) {
     if (button) button->gameObject()->SetActive(on);
 }
 
 void SetActiveAt(const std::vector<Ref<GameObject>>& list, std::size_t i, bool on) {
-    if (i < list.size()) SetActive(list[i], on);
+    if (i < list.size()) Show(list[i], on);
 }
 
 void StepBar(const Ref<Image>& filler, const Ref<Text>& number, const std::vector<float>& values, int index) {
@@ -54,31 +50,31 @@ void ItemSelectionManager::Awake() {
 void ItemSelectionManager::OnEnable() {
     // Cross-promotion icons for the ItemSelection screen: the client is not in the game yet.
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::ItemSelection);
-    SetActive(hideShowPanel, true);
+    Show(hideShowPanel, true);
     if (hideShowTxt) hideShowTxt->text = kHidePanel;
-    SetActive(itemViewCamera, true);
+    Show(itemViewCamera, true);
     // A notice left open when the shop was last closed would sit over the model shown again.
-    SetActive(sorryPanel, false);
+    Show(sorryPanel, false);
 }
 
 void ItemSelectionManager::Start() {
-    for (std::size_t i = 0; i < selectedIndicator.size(); ++i) SetActive(selectedIndicator[i], false);
-    for (std::size_t i = 0; i < newGunSpecs.size(); ++i) SetActive(newGunSpecs[i], false);
+    for (std::size_t i = 0; i < selectedIndicator.size(); ++i) Show(selectedIndicator[i], false);
+    for (std::size_t i = 0; i < newGunSpecs.size(); ++i) Show(newGunSpecs[i], false);
     PlayerPrefs::SetInt(PrefKey::SelectedGun, 1);
     PlayerPrefs::SetInt(std::string(GameConfiguration::WeaponCode(1)), 1);
     selectedItemNum = PlayerPrefs::GetInt(GameConfiguration::SelectedItemKey, 0);
     Log::Info("this is default set Item Index : " + std::to_string(selectedItemNum));
     InitItem();
-    for (auto& gun : Guns) SetActive(gun, false);
+    for (auto& gun : Guns) Show(gun, false);
     if (selectedGun >= 0) {
         SetActiveAt(Guns, static_cast<std::size_t>(selectedGun), true);
         SetActiveAt(selectedIndicator, static_cast<std::size_t>(selectedGun), true);
     }
     if (itemNameTxt) itemNameTxt->text = "SMG3";
     if (selectedGun == 0) {
-        SetActive(selectBtn, true);
-        SetActive(purchaseBtn, false);
-        SetActive(coinsBtn, false);
+        Show(selectBtn, true);
+        Show(purchaseBtn, false);
+        Show(coinsBtn, false);
     }
     NewGunSelectON(selectedGun);
 }
@@ -102,16 +98,16 @@ void ItemSelectionManager::InitItem() {
         if (owned) SetActiveAt(lockImages, i, false);
         if (static_cast<int>(i) == counter) {
             Log::Info("this is Initial Method");
-            SetActive(item.itemObject, true);
+            Show(item.itemObject, true);
             if (itemNameTxt) itemNameTxt->text = item.itemName;
             if (itemDescriptionTxt && i < ItemDescriptions.size()) itemDescriptionTxt->text = ItemDescriptions[i];
             if (itemPriceTxt) itemPriceTxt->text = std::to_string(item.itemPrice);
-            SetActive(selectBtn, owned);
-            SetActive(purchaseBtn, !owned);
-            SetActive(coinsBtn, !owned);
+            Show(selectBtn, owned);
+            Show(purchaseBtn, !owned);
+            Show(coinsBtn, !owned);
             SetActiveAt(lockImages, i, !owned);
         } else {
-            SetActive(item.itemObject, false);
+            Show(item.itemObject, false);
         }
     }
 }
@@ -123,14 +119,14 @@ void ItemSelectionManager::NewGunSelectON(int n) {
     }
     counter = n;
     playBtnSound();
-    for (auto& s : selectedIndicator) SetActive(s, false);
-    for (auto& s : newGunSpecs) SetActive(s, false);
+    for (auto& s : selectedIndicator) Show(s, false);
+    for (auto& s : newGunSpecs) Show(s, false);
     SetActiveAt(selectedIndicator, static_cast<std::size_t>(n), true);
     InitItem();
     if (n == 0) {
-        SetActive(selectBtn, true);
-        SetActive(purchaseBtn, false);
-        SetActive(coinsBtn, false);
+        Show(selectBtn, true);
+        Show(purchaseBtn, false);
+        Show(coinsBtn, false);
     }
 }
 
@@ -194,7 +190,7 @@ void ItemSelectionManager::OnSelectBtnClick() {
     // The main menu's Weapons button leads here without the mode question; that road plays
     // the story mission of the level last chosen.
     if (main_menu_link::TakeIsFromMainMenu()) PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
-    SetActive(itemViewCamera, false);
+    Show(itemViewCamera, false);
     main_menu_link::ShowLoadingScreen();
     // Interstitial at ItemSelectNext, cross-promotion icons for the Loading screen and hiding
     // the top bar: none of those services is in the game yet.
@@ -227,7 +223,7 @@ void ItemSelectionManager::CashGiftVideoCallback(const std::string& adState, con
     Invoke("AwardPanelFalse2", [this] { AwardPanelFalse2(); }, kGiftBannerSeconds);
 }
 
-void ItemSelectionManager::AwardPanelFalse2() { SetActive(itemViewCamera, true); }
+void ItemSelectionManager::AwardPanelFalse2() { Show(itemViewCamera, true); }
 
 void ItemSelectionManager::HideAndShowBtnClick() {
     playBtnSound();
@@ -235,16 +231,16 @@ void ItemSelectionManager::HideAndShowBtnClick() {
         hideShowPanel->SetActive(false);
         if (hideShowTxt) hideShowTxt->text = kShowPanel;
     } else {
-        SetActive(hideShowPanel, true);
+        Show(hideShowPanel, true);
         if (hideShowTxt) hideShowTxt->text = kHidePanel;
     }
 }
 
-void ItemSelectionManager::ShowSorryPanel() { SetActive(itemViewCamera, false); }
+void ItemSelectionManager::ShowSorryPanel() { Show(itemViewCamera, false); }
 
 void ItemSelectionManager::CloseSorryPanel() {
     playBtnSound();
-    SetActive(itemViewCamera, true);
+    Show(itemViewCamera, true);
 }
 
 void ItemSelectionManager::PlayGunUnclockSound() {

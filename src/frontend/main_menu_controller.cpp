@@ -26,10 +26,6 @@ namespace {
 
 constexpr Color kUnchosenTint{0.5f, 0.5f, 0.5f, 1.0f};
 
-void SetShown(const Ref<GameObject>& panel, bool on) {
-    if (panel) panel->SetActive(on);
-}
-
 bool Showing(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
 void Bind(const Ref<Button>& button, std::function<void()> action) {
@@ -65,11 +61,11 @@ void MainMenuController::Awake() {
 
     // The top bar's cash text would be refreshed here (top bar not in this build).
     if (GameStat::DummyVar.get() == 1) {
-        SetShown(LevelSelectionPanel, true);
-        SetShown(ItemSelectionPanel, false);
+        Show(LevelSelectionPanel, true);
+        Show(ItemSelectionPanel, false);
     } else {
-        SetShown(ItemSelectionPanel, false);
-        SetShown(MainMenuPanel, true);
+        Show(ItemSelectionPanel, false);
+        Show(MainMenuPanel, true);
     }
     if (TarkSoundManager* sound = TarkSoundManager::Instance()) {
         sound->PlayBGMusic("Music_MainMenu");
@@ -90,9 +86,9 @@ void MainMenuController::Update() {
     if (!testDailyreward) levels = GameConfiguration::UnlockedLevelCount(0);
     if (levels > kDailyRewardLevels) {
         if (DailyRewardBtn) DailyRewardBtn->setInteractable(true);
-        SetShown(LockDailyReward, false);
+        Show(LockDailyReward, false);
     } else {
-        SetShown(LockDailyReward, true);
+        Show(LockDailyReward, true);
         if (DailyRewardBtn) DailyRewardBtn->setInteractable(false);
         if (dailyRewardPanel) {
             dailyRewardPanel->SetActive(false);
@@ -164,24 +160,24 @@ void MainMenuController::OnStartBtnClick() {
     TopBarBtnsStatus(false);
     OnButtonClickSound();
     HideIcons();
-    SetShown(MainMenuPanel, false);
-    SetShown(LevelSelectionPanel, true);
+    Show(MainMenuPanel, false);
+    Show(LevelSelectionPanel, true);
     // The analytics event PlayBtn is logged here once the analytics manager exists.
 }
 
-void MainMenuController::ShowLevelSelection(bool val) { SetShown(LevelSelectionPanel, val); }
+void MainMenuController::ShowLevelSelection(bool val) { Show(LevelSelectionPanel, val); }
 
 void MainMenuController::ShowItemSelectionPanel(bool val) {
     if (ItemSelectionManager* shop = ItemSelectionManager::instance.get().get())
-        SetShown(shop->itemViewCamera, val);
-    SetShown(ItemSelectionPanel, val);
+        Show(shop->itemViewCamera, val);
+    Show(ItemSelectionPanel, val);
     // The analytics event WeaponSelect is logged here once the analytics manager exists.
 }
 
 void MainMenuController::GoToGunSelection() {
     isFromMainMenu = true;
     TopBarBtnsStatus(false);
-    SetShown(gunSelectionPanel, true);
+    Show(gunSelectionPanel, true);
     OnButtonClickSound();
 }
 
@@ -189,7 +185,7 @@ void MainMenuController::GoToTeamSelection() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
     HideIcons();
     // The top bar's more-games button is hidden here once the top bar exists.
-    SetShown(teamSelectionPanel, true);
+    Show(teamSelectionPanel, true);
     OnButtonClickSound();
 }
 
@@ -197,7 +193,7 @@ void MainMenuController::BackFromTeamSelection() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
     RestoreIcons();
     // The top bar's more-games button is shown again here once the top bar exists.
-    SetShown(teamSelectionPanel, false);
+    Show(teamSelectionPanel, false);
     OnButtonClickSound();
 }
 
@@ -205,18 +201,18 @@ void MainMenuController::OnTalentsBtnClick() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
     HideIcons();
     OnButtonClickSound();
-    SetShown(talentPanel, true);
+    Show(talentPanel, true);
 }
 
 void MainMenuController::OnRankingBtnClick() {
     OnButtonClickSound();
-    SetShown(rankingPanel, true);
+    Show(rankingPanel, true);
 }
 
 void MainMenuController::OnSettingsBtnClick() {
     OnButtonClickSound();
     HideIcons();
-    SetShown(SettingsPanel, true);
+    Show(SettingsPanel, true);
     // The ads manager's interstitial at SettingsBtn and the analytics event SettingsBtn
     // belong here; neither service is in this build.
 }
@@ -224,7 +220,7 @@ void MainMenuController::OnSettingsBtnClick() {
 void MainMenuController::OnPrivacyBtnClick() {
     OnButtonClickSound();
     HideIcons();
-    SetShown(PrivacyPanel, true);
+    Show(PrivacyPanel, true);
 }
 
 void MainMenuController::OnPrivacyYesClick(GameObject* panel) {
@@ -239,7 +235,7 @@ void MainMenuController::OnPrivacyYesClick(GameObject* panel) {
 void MainMenuController::OnRateUsBtnClick() {
     OnButtonClickSound();
     HideIcons();
-    SetShown(RateUsPanel, true);
+    Show(RateUsPanel, true);
     // The analytics event RateUsBtn is logged here once the analytics manager exists.
 }
 
@@ -253,7 +249,7 @@ void MainMenuController::OnRateYesClick(GameObject* panel) {
 
 void MainMenuController::OnMoreGamesBtnClick() {
     OnButtonClickSound();
-    SetShown(MoreGamesPanel, true);
+    Show(MoreGamesPanel, true);
     // The analytics event MoreGamesBtn is logged here once the analytics manager exists.
     HideIcons();
 }
@@ -276,7 +272,7 @@ void MainMenuController::OnExitBtnClick() {
     for (const Ref<Camera>& cam : otherCams)
         if (cam) cam->gameObject()->SetActive(false);
     HideIcons();
-    SetShown(ExitPanel, true);
+    Show(ExitPanel, true);
 }
 
 void MainMenuController::OnExitYes() {
@@ -308,12 +304,12 @@ void MainMenuController::WatchVideoCallback(const std::string& adState, const st
     Log::Info("test0 : Rewarded Video Successful");
     // The cash remembered at the click, not re-read: what arrived meanwhile is overwritten.
     GameConfiguration::setTotalCash(CashSum(cashAtVideoClick_, kVideoGift));
-    SetShown(RewardPanel, true);
+    Show(RewardPanel, true);
     Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
     // The top bar's cash text is refreshed here once the top bar exists.
 }
 
-void MainMenuController::AwardPanelFalse() { SetShown(RewardPanel, false); }
+void MainMenuController::AwardPanelFalse() { Show(RewardPanel, false); }
 
 void MainMenuController::SetQuality(int choice) {
     const Ref<Image> images[3] = {lowQualityImage, mediumQualityImage, highQualityImage};
@@ -322,7 +318,7 @@ void MainMenuController::SetQuality(int choice) {
     PlayerPrefs::SetInt(PrefKey::QualityLevel, choice + 1);
     QualitySettings::SetQualityLevel(choice);
     OnButtonClickSound();
-    SetShown(graphicsQualityPanel, false);
+    Show(graphicsQualityPanel, false);
 }
 
 void MainMenuController::SetLowQuality() { SetQuality(0); }
@@ -361,7 +357,7 @@ void MainMenuController::ShowLoadingScreen() {
     Log::Info("loading ");
     HideIcons();
     // The cross-promotion client would now show its icons for the Loading screen.
-    SetShown(LoadingScreenObj, true);
+    Show(LoadingScreenObj, true);
     Invoke("LoadScene", [this] { LoadScene(); }, kLoadingSeconds);
 }
 

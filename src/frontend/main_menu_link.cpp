@@ -8,9 +8,6 @@ namespace main_menu_link {
 
 namespace {
 MainMenuController* Menu() { return MainMenuController::instance.get().get(); }
-void SetPanel(const engine::Ref<engine::GameObject>& panel, bool on) {
-    if (panel) panel->SetActive(on);
-}
 }  // namespace
 
 bool Exists() { return Menu() != nullptr; }
@@ -18,17 +15,17 @@ void Click() {
     if (auto* m = Menu()) m->OnButtonClickSound();
 }
 void ShowMainMenuPanel() {
-    if (auto* m = Menu()) SetPanel(m->MainMenuPanel, true);
+    if (auto* m = Menu()) Show(m->MainMenuPanel, true);
 }
 bool ItemSelectionPanelShowing() {
     auto* m = Menu();
     return m && m->ItemSelectionPanel && m->ItemSelectionPanel->activeInHierarchy();
 }
 void HideItemSelectionPanel() {
-    if (auto* m = Menu()) SetPanel(m->ItemSelectionPanel, false);
+    if (auto* m = Menu()) Show(m->ItemSelectionPanel, false);
 }
 void HideLevelSelectionPanel() {
-    if (auto* m = Menu()) SetPanel(m->LevelSelectionPanel, false);
+    if (auto* m = Menu()) Show(m->LevelSelectionPanel, false);
 }
 void ShowItemSelectionPanel() {
     if (auto* m = Menu()) m->ShowItemSelectionPanel(true);

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 MainMenuController* Menu() { return MainMenuController::instance.get().get(); }
 void Show(MainMenuController* menu, Ref<GameObject> MainMenuController::*panel, bool on) {
-    if (menu && (menu->*panel)) (menu->*panel)->SetActive(on);
+    if (menu) Show(menu->*panel, on);
 }
 }  // namespace
 

@@ -13,10 +13,6 @@ namespace {
 
 int UnlockedCount(int environment) { return GameConfiguration::UnlockedLevelCount(environment); }
 
-void SetActive(const Ref<GameObject>& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
 }  // namespace
 
 std::string NewLevelSelection::LevelLabel(int environment, int level) {
@@ -71,7 +67,7 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
     currentEnvironment = PlayerPrefs::GetInt(GameConfiguration::SelectedEnvironmentKey, 0);
     Log::Info("Selected Environment :  " + std::to_string(currentEnvironment));
     SetLevelsText(currentEnvironment);
-    SetActive(NextButton, false);
+    Show(NextButton, false);
 
     totalPlayedLevels = 0;
     for (std::size_t i = 0; i < levelsToPlayToUnlockNewEnvironment.size(); ++i)
@@ -87,7 +83,7 @@ void NewLevelSelection::SetCurrentEnvironment(int num) {
 
     for (std::size_t i = 0; i < LevelButtons.size(); ++i) {
         SetButtonInteractable(i, false);
-        if (i < LevelGlows.size()) SetActive(LevelGlows[i], false);
+        if (i < LevelGlows.size()) Show(LevelGlows[i], false);
         if (i < lockedImage.size() && lockedImage[i]) lockedImage[i]->gameObject()->SetActive(true);
     }
     OpenUnlockedButtons(true);
@@ -103,7 +99,7 @@ void NewLevelSelection::OpenUnlockedButtons(bool withGlowsAndLocks) {
         auto idx = static_cast<std::size_t>(i);
         SetButtonInteractable(idx, true);
         if (!withGlowsAndLocks) continue;
-        if (idx < LevelGlows.size()) SetActive(LevelGlows[idx], true);
+        if (idx < LevelGlows.size()) Show(LevelGlows[idx], true);
         if (idx < lockedImage.size() && lockedImage[idx]) lockedImage[idx]->gameObject()->SetActive(false);
     }
 }
@@ -135,7 +131,7 @@ void NewLevelSelection::LevelClicked(int Num) {
 
 void NewLevelSelection::GoToGunSelection() {
     // Interstitial at LvlSelectNext: the ads manager is not in the game yet.
-    SetActive(GunSelection, true);
+    Show(GunSelection, true);
     main_menu_link::Click();
 }
 
@@ -159,7 +155,7 @@ void NewLevelSelection::LevelUnlockVideoCallback(const std::string& adState, con
     int count = UnlockedCount(currentEnvironment);
     if (count < GameConfiguration::levelCount.get())
         PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(currentEnvironment), count + 1);
-    SetActive(RewardPanel, true);
+    Show(RewardPanel, true);
     Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
     OpenUnlockedButtons(false);
 }
@@ -184,7 +180,7 @@ void NewLevelSelection::SetCallAfterWatchVideo(int index) {
               std::to_string(PlayerPrefs::GetInt(GameConfiguration::UnlockedEnvironmentKey(index), 0)));
 }
 
-void NewLevelSelection::AwardPanelFalse() { SetActive(RewardPanel, false); }
+void NewLevelSelection::AwardPanelFalse() { Show(RewardPanel, false); }
 
 void NewLevelSelection::SetLevelsText(int num) {
     for (std::size_t i = 0; i < levelsText.size(); ++i)
@@ -193,7 +189,7 @@ void NewLevelSelection::SetLevelsText(int num) {
 
 void NewLevelSelection::EnvironmentSelectedImage(int index) {
     for (std::size_t i = 0; i < envirnSelectedImage.size(); ++i)
-        SetActive(envirnSelectedImage[i], static_cast<int>(i) == index);
+        Show(envirnSelectedImage[i], static_cast<int>(i) == index);
 }
 
 void NewLevelSelection::DisableLevels() {

@@ -10,10 +10,6 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
-
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The mail link takes the texts as they stand, so each must already be a valid piece of

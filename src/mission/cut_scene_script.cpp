@@ -3,12 +3,6 @@
 
 #include "mission/level_index.h"
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
-}  // namespace
-
 void CutSceneScript::Start() {
     if (!SingleTon()) return;
     SelectedLevel = LevelIndex::Stored();

@@ -16,10 +16,6 @@ using engine::Log;
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
-
 void PlayClick() {
     if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
 }

@@ -6,7 +6,7 @@
 #include "state/game_configuration.h"
 
 int LevelIndex::StoredEnvironment() {
-    return GameConfiguration::GetIntegerKeyValue(PrefKey::SelectedEnvironment);
+    return GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey);
 }
 
 int LevelIndex::Stored() { return StoredFor(StoredEnvironment()); }

@@ -118,7 +118,6 @@ public:
 // Literal keys that the game's behaviours use directly (the rest of the catalogue).
 namespace PrefKey {
 inline constexpr const char* InfiniteMode = "InfiniteMode";
-inline constexpr const char* SelectedEnvironment = "SelectedEnvironment";
 inline constexpr const char* SelectedGun = "Selected_Gun";
 inline constexpr const char* TryWeapon = "TryWeapon";
 inline constexpr const char* FirstTime = "FirstTime";

@@ -30,7 +30,7 @@ protected:
 TEST_F(GameStatTest, CreationSetsFlagsKeepsAutoshootAndShowsTheLevelReward) {
     GameConfiguration::isGameFailed = true;
     GameConfiguration::isGameComplete = true;
-    SetInt(PrefKey::SelectedEnvironment, 1);
+    SetInt(GameConfiguration::SelectedEnvironmentKey, 1);
     SetInt(GameConfiguration::LevelNumKey(1), 2);
     SetInt(GameConfiguration::IsMainMenu, 1);
     SetInt(GameConfiguration::IsItemSelection, 1);
@@ -78,7 +78,7 @@ TEST(GameStatUnlock, CompletionPaysAndUnlocksOnlyAtTheFurthestLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestRun run;
-        SetInt(PrefKey::SelectedEnvironment, 1);
+        SetInt(GameConfiguration::SelectedEnvironmentKey, 1);
         SetInt(GameConfiguration::LevelNumKey(1), c.level);
         SetInt(GameConfiguration::CompleteLevelKey(1), c.completed);
         SetInt(GameConfiguration::CashKey, 50);

@@ -110,7 +110,7 @@ TEST_F(KitHooksTest, HeadShotPaysAndCounts) {
     for (auto* part : enemies.front()->GetComponentsInChildren<engine::fps::BodyPart>(true))
         if (part->IsHead()) head = part;
     ASSERT_NE(head, nullptr);
-    head->ApplyDamage(10000.0f, head->transform()->position() + engine::Vector3{0, 0, 10}, false, true);
+    head->ApplyDamage(10000.0f, head->transform()->position() + engine::Vector3{0, 0, 10}, {.fromPlayer = true});
     EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::CashKey), 60 + 1 * 200 + 520);
     EXPECT_EQ(scene.counter->HeadSHotCOunter, 1);
     EXPECT_TRUE(banner->activeSelf());

@@ -34,7 +34,7 @@ TEST(LevelSettingsCases, StoryStartsAtTheLevelsPositionClampedToTheTable) {
         SCOPED_TRACE(c.level);
         TestRun run;
         GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, "No");
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, 2);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, 2);
         GameConfiguration::SetIntegerKeyValue("2Level_Num", c.level);
         StartScene probe;
         auto* settings = probe.Build();

@@ -98,7 +98,7 @@ TEST(ObjectivesStart, CutSceneOfLevelZeroPlaysForCutTimeFirst) {
 
 TEST(ObjectivesStart, CutSceneFollowsTheEnvironmentsLevelIndex) {
     TestRun run;
-    engine::PlayerPrefs::SetInt(PrefKey::SelectedEnvironment, 1);
+    engine::PlayerPrefs::SetInt(GameConfiguration::SelectedEnvironmentKey, 1);
     engine::PlayerPrefs::SetInt(GameConfiguration::LevelNumKey(1), 2);
     engine::PlayerPrefs::SetInt(PrefKey::LevelNum, 0);
     StartScene s;

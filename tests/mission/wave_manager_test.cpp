@@ -296,7 +296,7 @@ TEST_F(WaveManagerTest, DoubleCashAndMoreCoins) {
 }
 
 TEST_F(WaveManagerTest, LevelFollowsTheEnvironmentKeyAndClampsPastTheTable) {
-    GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, 1);
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, 1);
     GameConfiguration::SetIntegerKeyValue("1Level_Num", 3);
     GameConfiguration::SetIntegerKeyValue("0Level_Num", 1);
     Build({1, {5, 6, 7}});

@@ -24,7 +24,7 @@ protected:
 TEST_F(GameplaySceneTest, EveryEnvironmentReachesAPlayableScene) {
     for (int e = 0; e < 6; ++e) {
         SCOPED_TRACE(e);
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, e);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, e);
         BootAndStart(run, "GamePlay_" + std::to_string(e + 1));
         // The first level of the first environment opens with the bank cut scene (6 s).
         run.StepSeconds(6.5);
@@ -219,7 +219,7 @@ TEST_F(GameplaySceneTest, OneOutcomePerMission) {
         auto* enemy = LiveEnemies().front();
         auto* head = headOf(enemy);
         ASSERT_NE(head, nullptr);
-        head->ApplyDamage(10000.0f, head->transform()->position() + engine::Vector3{0, 0, 5}, false, true);
+        head->ApplyDamage(10000.0f, head->transform()->position() + engine::Vector3{0, 0, 5}, {.fromPlayer = true});
         run.StepFrames(1);
         EXPECT_EQ(TextOf("HeadShot"), "1");
         EXPECT_EQ(TextOf("Coinheadshot"), "50");
@@ -447,7 +447,7 @@ TEST_F(GameplaySceneTest, TeamMateAloneWinsASmallLevel) {
         SCOPED_TRACE("environment " + std::to_string(e));
         const std::string prefix = std::to_string(e);
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedEnvironment, e);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, e);
         GameConfiguration::SetIntegerKeyValue(prefix + "Complete_Level", 1);
         BootAndStart(run, "GamePlay_" + std::to_string(e + 1));
         engine::fps::FPSPlayer::Current()->invulnerable = true;

@@ -28,7 +28,7 @@ void KillTheEnemy(bool headShot) {
     for (auto* p : enemies.front()->GetComponentsInChildren<engine::fps::BodyPart>(true))
         if (p->IsHead() == headShot) part = p;
     ASSERT_NE(part, nullptr);
-    part->ApplyDamage(10000.0f, part->transform()->position() + engine::Vector3{0, 0, 10}, false, true);
+    part->ApplyDamage(10000.0f, part->transform()->position() + engine::Vector3{0, 0, 10}, {.fromPlayer = true});
 }
 
 // A one-enemy story mission, running, with coins and a head shot already earned so every

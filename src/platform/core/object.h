@@ -425,4 +425,10 @@ T* FindObjectOfType(bool includeInactive) {
     return found;
 }
 
+// Switches a referenced object on or off when it still exists: a panel that was never set
+// or is already gone is skipped, as the game's rules skip a missing object.
+inline void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* g = object.get()) g->SetActive(shown);
+}
+
 }  // namespace engine

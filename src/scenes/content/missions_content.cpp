@@ -17,17 +17,24 @@ constexpr float kCoverClearance = 1.0f;  // room kept around a spawn point
 
 using Size = ContentReader::Size;
 
-EnemyKindContent ParseEnemy(const ContentReader& r, const Json& v, const std::string& entry) {
+// The name and fighting figures enemy kinds and team mates both carry.
+template <class Content>
+Content ReadCharacter(const ContentReader& r, const Json& v, const std::string& entry) {
     r.Object(v, entry);
-    EnemyKindContent e;
-    e.name = r.String(v, "name", entry);
-    e.hitPoints = r.Number(v, "hitPoints", entry, 1, 100000);
-    e.damagePerAttack = r.Number(v, "damagePerAttack", entry, 0, 100000);
-    e.sightRange = r.Number(v, "sightRange", entry, 0, 10000, e.sightRange);
-    e.attackRange = r.Number(v, "attackRange", entry, 0, 10000, e.attackRange);
-    e.timeBetweenAttacks = r.Number(v, "timeBetweenAttacks", entry, 0.01, 600, e.timeBetweenAttacks);
-    e.walkSpeed = r.Number(v, "walkSpeed", entry, 0, 100, e.walkSpeed);
-    e.runSpeed = r.Number(v, "runSpeed", entry, 0, 100, e.runSpeed);
+    Content c;
+    c.name = r.String(v, "name", entry);
+    c.hitPoints = r.Number(v, "hitPoints", entry, 1, 100000);
+    c.damagePerAttack = r.Number(v, "damagePerAttack", entry, 0, 100000);
+    c.sightRange = r.Number(v, "sightRange", entry, 0, 10000, c.sightRange);
+    c.attackRange = r.Number(v, "attackRange", entry, 0, 10000, c.attackRange);
+    c.timeBetweenAttacks = r.Number(v, "timeBetweenAttacks", entry, 0.01, 600, c.timeBetweenAttacks);
+    c.walkSpeed = r.Number(v, "walkSpeed", entry, 0, 100, c.walkSpeed);
+    c.runSpeed = r.Number(v, "runSpeed", entry, 0, 100, c.runSpeed);
+    return c;
+}
+
+EnemyKindContent ParseEnemy(const ContentReader& r, const Json& v, const std::string& entry) {
+    EnemyKindContent e = ReadCharacter<EnemyKindContent>(r, v, entry);
     e.isHelicopter = r.Bool(v, "isHelicopter", entry, false);
     e.gunWeaponNumber = r.Int(v, "gunWeaponNumber", entry, 1, GameConfiguration::WeaponCount, e.gunWeaponNumber);
     if (v.contains("drops")) {
@@ -45,17 +52,8 @@ EnemyKindContent ParseEnemy(const ContentReader& r, const Json& v, const std::st
 }
 
 TeamMateContent ParseTeamMate(const ContentReader& r, const Json& v, const std::string& entry) {
-    r.Object(v, entry);
-    TeamMateContent t;
-    t.name = r.String(v, "name", entry);
+    TeamMateContent t = ReadCharacter<TeamMateContent>(r, v, entry);
     t.portrait = r.String(v, "portrait", entry);
-    t.hitPoints = r.Number(v, "hitPoints", entry, 1, 100000);
-    t.damagePerAttack = r.Number(v, "damagePerAttack", entry, 0, 100000);
-    t.sightRange = r.Number(v, "sightRange", entry, 0, 10000, t.sightRange);
-    t.attackRange = r.Number(v, "attackRange", entry, 0, 10000, t.attackRange);
-    t.timeBetweenAttacks = r.Number(v, "timeBetweenAttacks", entry, 0.01, 600, t.timeBetweenAttacks);
-    t.walkSpeed = r.Number(v, "walkSpeed", entry, 0, 100, t.walkSpeed);
-    t.runSpeed = r.Number(v, "runSpeed", entry, 0, 100, t.runSpeed);
     return t;
 }
 

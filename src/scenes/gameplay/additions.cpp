@@ -18,6 +18,7 @@
 #include "platform/kits/fps/fps.h"
 #include "platform/kits/minimap/minimap_item.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_widgets.h"
 
@@ -32,17 +33,6 @@ constexpr int kDroppedAmmo = 30;  // rounds in an ammunition pickup an enemy lea
 const SceneWidgets widgets{{.widget = {160, 40}, .text = {160, 40}}};
 
 Transform* HudParent(const GameplayParts& parts) { return parts.hud ? parts.hud->transform() : nullptr; }
-
-// A descendant of `root` by name, active or not.
-GameObject* Descendant(Transform* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (int i = 0; i < root->childCount(); ++i) {
-        Transform* c = root->GetChild(i);
-        if (c->gameObject()->name() == name) return c->gameObject();
-        if (GameObject* g = Descendant(c, name)) return g;
-    }
-    return nullptr;
-}
 
 GameObject* TriggerObject(const std::string& name, Transform* parent, Vector3 position, const char* tag, float radius) {
     GameObject* g = GameObject::Create(name, parent);
@@ -120,12 +110,8 @@ std::vector<GameObject*> AddFlags(const GameplayParts& parts, const std::vector<
     if (flags.empty()) return out;
     GameObject* parent = GameObject::Create("Flags");
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        GameObject* flag = GameObject::Create("Flag " + std::to_string(i), parent->transform());
-        flag->setTag("Flag");
-        flag->transform()->setPosition(flags[i].position);
-        auto* trigger = flag->AddComponent<SphereCollider>();
-        trigger->setIsTrigger(true);
-        trigger->setRadius(flags[i].radius);
+        GameObject* flag =
+            TriggerObject("Flag " + std::to_string(i), parent->transform(), flags[i].position, "Flag", flags[i].radius);
         auto* item = flag->AddComponent<minimap::MinimapItem>();
         item->icon = GameObject::Create("MinimapIcon", flag->transform());
         item->circleArea = GameObject::Create("MinimapCircleArea", flag->transform());
@@ -241,8 +227,9 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
     launcher->rocketLauncherAnim = launcherObject->GetComponent<Animator>()
                                        ? launcherObject->GetComponent<Animator>()
                                        : launcherObject->AddComponent<Animator>();
-    Transform* hud = HudParent(parts);
-    if (GameObject* fire = Descendant(hud, "FireBtn")) {
+    // The HUD's buttons, shown or not yet.
+    auto hudButton = [&](const char* name) { return parts.hud ? ui::Find(name, ui::Scope::All) : nullptr; };
+    if (GameObject* fire = hudButton("FireBtn")) {
         launcher->fireButton = fire->GetComponent<Button>();
         // Shown in the fire button's place while the launcher cannot fire.
         GameObject* dummy = widgets.Widget("DummyFireBtn", fire->transform()->parent(), {0, 0}, {120, 120});
@@ -254,7 +241,7 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
         dummy->SetActive(false);
         launcher->dummyFireButton = dummy;
     }
-    if (GameObject* autoFire = Descendant(hud, "AutoShootBtn")) launcher->AutoFireBtn = autoFire;
+    if (GameObject* autoFire = hudButton("AutoShootBtn")) launcher->AutoFireBtn = autoFire;
 }
 
 std::vector<GameObject*> AddDoors(const std::vector<DoorDef>& doors) {

@@ -223,8 +223,9 @@ TEST(FpsCharacters, HeadShotRules) {
         BodyPart* head = Part(e, "Head");
         ASSERT_TRUE(head->IsHead());
         EXPECT_FALSE(Part(e, "Body")->IsHead());
-        head->ApplyDamage(50, head->transform()->position() + Vector3{c.distance, 0, 0}, c.explosion, c.fromPlayer);
-        head->ApplyDamage(50, head->transform()->position() + Vector3{c.distance, 0, 0}, c.explosion, c.fromPlayer);
+        const Hit hit{.isExplosion = c.explosion, .fromPlayer = c.fromPlayer};
+        head->ApplyDamage(50, head->transform()->position() + Vector3{c.distance, 0, 0}, hit);
+        head->ApplyDamage(50, head->transform()->position() + Vector3{c.distance, 0, 0}, hit);
         EXPECT_EQ(std::count(w.events.begin(), w.events.end(), "headShot:Head"), c.expect ? 1 : 0);
         EXPECT_EQ(head->headShotReported, c.expect);
     }
@@ -236,9 +237,9 @@ TEST(FpsCharacters, MultiplierOnlyForPlayerHitsAndDamageText) {
     w.rt.Step();
     auto* receiver = e->GetComponent<CharacterDamage>();
     BodyPart* head = Part(e, "Head");  // multiplier 2
-    head->ApplyDamage(10, {}, false, /*fromPlayer*/ false);
+    head->ApplyDamage(10, {}, {.fromPlayer = false});
     EXPECT_FLOAT_EQ(receiver->hitPoints, 90);
-    head->ApplyDamage(10, {}, false, /*fromPlayer*/ true);
+    head->ApplyDamage(10, {}, {.fromPlayer = true});
     EXPECT_FLOAT_EQ(receiver->hitPoints, 70);
     EXPECT_TRUE(receiver->damageText->activeSelf());
     EXPECT_EQ(receiver->damageText->GetComponent<Text>()->text, "70");
@@ -254,7 +255,7 @@ TEST(FpsCharacters, HelicopterTakesSevenExceptFromMissiles) {
     GameObject* heli = w.Spawn(d, {0, 0, 0});
     w.rt.Step();
     auto* r = heli->GetComponent<CharacterDamage>();
-    Part(heli, "Body")->ApplyDamage(500, {0, 0, 5}, false, true);
+    Part(heli, "Body")->ApplyDamage(500, {0, 0, 5}, {.fromPlayer = true});
     EXPECT_FLOAT_EQ(r->hitPoints, 93);
     ApplyBlast({0, 0, 1}, {.radius = 5, .damage = 500, .falloff = false, .isMissile = false});
     EXPECT_FLOAT_EQ(r->hitPoints, 86);

@@ -296,7 +296,7 @@ void NPCCharacter::Attack() {
     if (attackSound) PlayClipAtPoint(attackSound, transform()->position(), 1.0f);
     if (FPSPlayer* p = g->GetComponent<FPSPlayer>()) p->ApplyDamage(damagePerAttack);
     else if (CharacterDamage* d = g->GetComponent<CharacterDamage>())
-        d->ApplyDamage(damagePerAttack, transform()->position(), false, false, false);
+        d->ApplyDamage(damagePerAttack, transform()->position());
 }
 
 void NPCCharacter::Update() {
@@ -375,10 +375,9 @@ int CharacterDamage::Faction() const {
     return 2;
 }
 
-void CharacterDamage::ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion, bool fromPlayer,
-                                  bool fromMissile) {
+void CharacterDamage::ApplyDamage(float damage, Vector3 attackerPosition, Hit hit) {
     if (dead || !std::isfinite(damage) || damage <= 0.0f) return;
-    if (isHelicopter && !fromMissile) damage = kHelicopterHitDamage;
+    if (isHelicopter && !hit.fromMissile) damage = kHelicopterHitDamage;
     float before = hitPoints;
     bool teamMate = Faction() == NPCCharacter::kPlayerFaction;
     if (teamMate)
@@ -453,21 +452,20 @@ void BodyPart::Awake() {
     if (!receiver) receiver = GetComponentInParent<CharacterDamage>();
 }
 
-void BodyPart::ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion, bool fromPlayer,
-                           bool fromMissile) {
+void BodyPart::ApplyDamage(float damage, Vector3 attackerPosition, Hit hit) {
     if (!receiver) receiver = GetComponentInParent<CharacterDamage>();
     if (!receiver || receiver->dead) return;
     CharacterDamage& r = *receiver;
-    float amount = fromPlayer ? damage * damageMultiplier : damage;
+    float amount = hit.fromPlayer ? damage * damageMultiplier : damage;
     // A head shot is reported before the killing hit lands: that death may end the mission,
     // and the result figures made then must already count it.
-    if (IsHead() && fromPlayer && !isExplosion && !headShotReported && r.WouldDie(amount, fromMissile) &&
+    if (IsHead() && hit.fromPlayer && !hit.isExplosion && !headShotReported && r.WouldDie(amount, hit.fromMissile) &&
         Vector3::Distance(attackerPosition, transform()->position()) <= kHeadShotDistance) {
         headShotReported = true;
         if (headShotClip) PlayClipAtPoint(headShotClip, transform()->position(), 0.6f);
         if (auto& h = Hooks().headShot) h(*this, r);
     }
-    r.ApplyDamage(amount, attackerPosition, isExplosion, fromPlayer, fromMissile);
+    r.ApplyDamage(amount, attackerPosition, hit);
 }
 
 }  // namespace engine::fps

@@ -119,6 +119,15 @@ public:
     int LiveCount() const;
 };
 
+// How a hit came, for the rules that tell hits apart: only the player's own shots are
+// multiplied by a body part and may be head shots, a blast never is one, and a helicopter
+// loses its hit points only to missiles.
+struct Hit {
+    bool isExplosion = false;
+    bool fromPlayer = false;
+    bool fromMissile = false;
+};
+
 class CharacterDamage : public Behaviour {
 public:
     float hitPoints = 100.0f;
@@ -144,8 +153,7 @@ public:
     // counter). Called after the kit's own hooks.
     std::vector<std::function<void(CharacterDamage&)>> onDeath;
 
-    void ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion = false,
-                     bool fromPlayer = false, bool fromMissile = false);
+    void ApplyDamage(float damage, Vector3 attackerPosition, Hit hit = {});
     // Whether such a hit would bring this character to 0 hit points (the helicopter rule applied).
     bool WouldDie(float damage, bool fromMissile = false) const;
     int Faction() const;
@@ -168,8 +176,7 @@ public:
     Ref<CharacterDamage> receiver;  // found in the parents when unset
 
     bool IsHead() const { return headShotClipSet || headShotClip != nullptr; }
-    void ApplyDamage(float damage, Vector3 attackerPosition, bool isExplosion = false,
-                     bool fromPlayer = false, bool fromMissile = false);
+    void ApplyDamage(float damage, Vector3 attackerPosition, Hit hit = {});
 
     void Awake() override;
 };

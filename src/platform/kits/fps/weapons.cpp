@@ -193,9 +193,9 @@ void WeaponBehavior::CastHit() {
     GameObject* go = hit.collider->gameObject();
     bool fromPlayer = GetComponentInParent<PlayerWeapons>() != nullptr;
     if (BodyPart* part = go->GetComponent<BodyPart>()) {
-        part->ApplyDamage(damage, from, false, fromPlayer, false);
+        part->ApplyDamage(damage, from, {.fromPlayer = fromPlayer});
     } else if (CharacterDamage* receiver = go->GetComponentInParent<CharacterDamage>()) {
-        receiver->ApplyDamage(damage, from, false, fromPlayer, false);
+        receiver->ApplyDamage(damage, from, {.fromPlayer = fromPlayer});
     } else if (ExplosiveObject* explosive = go->GetComponentInParent<ExplosiveObject>()) {
         explosive->ApplyDamage(damage);
     }
