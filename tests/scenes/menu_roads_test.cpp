@@ -72,7 +72,7 @@ TEST_F(MenuRoads, ALockedEnvironmentIsNeverLoaded) {
     TapOk("StartBtn");
     TapOk("StoryModeBtn");
     TapOk("Environment_3");
-    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(PrefKey::SelectedEnvironment), 2) << "tapped, and locked";
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey), 2) << "tapped, and locked";
     TapOk("LevelSelectionBackBtn");
     TapOk("GunShopBtn");
     TapOk("selectBtn");
