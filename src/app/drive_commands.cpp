@@ -270,12 +270,13 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
         }
         auto* sqlite = dynamic_cast<engine::SqlitePrefsStore*>(opened.get());
         fields["persistent"] = sqlite ? sqlite->Persistent() : false;
-        fields["storeStatus"] = status.Text();
         PlayerPrefs::SetStore(std::move(opened));
     } else {
         PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
     }
     for (const auto& [key, w] : prefs) WritePref(key, w);
+    // Said after the boot's own values, so a disk that refused them shows as not saved.
+    if (store == "disk") fields["storeStatus"] = PlayerPrefs::Status().Text();
 
     if (!s.runtime().BootScene(index)) {
         std::string why = s.runtime().failed() ? s.runtime().fatalError() : "the scene could not be loaded";

@@ -90,12 +90,15 @@ TEST_F(StoreRunTest, ReadOnlyStoreStartsFromItsValuesAndAutoplaySaysNothingWasSa
 
 TEST_F(StoreRunTest, SetprefOnAFullDiskAnswersNotOkWithTheReason) {
     setenv("SQUAD_PREFS_FAULT", "disk-full", 1);
-    auto run = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})",
+    auto run = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Level":2}})",
                                                   R"({"cmd":"setpref","key":"Cash","value":12})",
                                                   R"({"cmd":"pref","key":"Cash"})"}),
                                 Globals());
     auto a = run.Answers();
     ASSERT_EQ(a.size(), 3u) << run.out << run.err;
+    // A store that cannot even be created on the full disk runs read-only, and says why.
+    EXPECT_NE(a[0]["storeStatus"].get<std::string>().find("full"), std::string::npos) << a[0];
+    EXPECT_EQ(a[0]["persistent"], false);
     EXPECT_EQ(a[1]["ok"], false);
     const std::string error = a[1]["error"].get<std::string>();
     EXPECT_NE(error.find("not saved"), std::string::npos) << error;
