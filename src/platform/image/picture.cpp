@@ -106,7 +106,7 @@ std::vector<std::uint8_t> WithoutEmptyPngDataChunks(std::span<const std::uint8_t
     std::vector<std::uint8_t> out;
     std::size_t p = 8, kept = 8;
     bool found = false;
-    while (p + 12 <= b.size()) {
+    while (p + 8 <= b.size()) {  // a chunk's length and type; its data and CRC may be cut off
         const std::uint32_t length = std::uint32_t(b[p]) << 24 | std::uint32_t(b[p + 1]) << 16 |
                                      std::uint32_t(b[p + 2]) << 8 | b[p + 3];
         const bool emptyData = length == 0 && std::equal(b.begin() + static_cast<std::ptrdiff_t>(p + 4),
@@ -115,9 +115,9 @@ std::vector<std::uint8_t> WithoutEmptyPngDataChunks(std::span<const std::uint8_t
             if (!found) out.reserve(b.size());
             found = true;
             out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(kept), b.begin() + static_cast<std::ptrdiff_t>(p));
-            kept = p + 12;
+            kept = std::min(p + 12, b.size());
         }
-        if (length > b.size() - p - 12) break;  // runs past the end: stb refuses it
+        if (p + 12 > b.size() || length > b.size() - p - 12) break;  // runs past the end: stb refuses it
         p += 12 + length;
     }
     if (!found) return out;

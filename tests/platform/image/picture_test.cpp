@@ -166,6 +166,7 @@ TEST(Picture, BadInputIsAnErrorTextNotAPicture) {
         {"jpg cut after its header", Cut(jpg, 200), {}, "bad JPG picture"},
         {"jpg without its end", Cut(jpg, jpg.size() - 2), {}, "bad JPG picture"},
         {"jpg markers only", Cut(jpg, 4), {}, "bad JPG picture"},
+        {"png cut after an empty data chunk", Cut(WithEmptyDataChunkFirst(Png3x2()), 33 + 8), {}, "bad PNG picture"},
         {"png chunk claiming 2 GiB", PngChunkClaiming2GiB(), {}, "more memory than a 4x2 picture needs"},
         {"png inflating past its size", PngInflatingFarPastItsSize(), {}, "more memory than a 1x1 picture needs"},
         {"jpg Huffman table over 256 codes", JpgWithOversizedHuffmanTable(jpg), {}, "more than 256 codes"},
