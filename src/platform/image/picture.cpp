@@ -60,16 +60,20 @@ bool IsPng(std::span<const std::uint8_t> b) {
 
 bool IsJpg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
-// The stb_image of this Debian release builds a JPG Huffman table without checking that its
-// sixteen code counts add up to at most 256 symbols, so a hostile table writes past the
-// decoder's arrays (even when only the header is read). The tables are checked here first,
-// found and read the way the decoder finds and reads them: markers are 0xFF (after any fill
-// 0xFF bytes) and a byte other than 0x00; a segment's length counts its two length bytes; a
-// DHT segment holds tables one after another while its length lasts, and bytes past the end
-// read as 0. Returns false when a table would not fit.
-bool JpgHuffmanTablesFit(std::span<const std::uint8_t> b) {
+// The stb_image of this Debian release trusts a JPG's Huffman tables in two ways that let a
+// hostile file reach outside the decoder's arrays: it builds a table without checking that
+// its sixteen code counts add up to at most 256 symbols (a write past the table, even when
+// only the header is read), and it decodes a scan with a table no DHT segment defined (reads
+// through uninitialised offsets). The tables are checked here first, found and read the way
+// the decoder finds and reads them: markers are 0xFF (after any fill 0xFF bytes) and a byte
+// other than 0x00; a segment's length counts its two length bytes; a DHT segment holds tables
+// one after another while its length lasts, and bytes past the end read as 0. A progressive
+// scan uses only the tables of its own pass. Returns what is wrong, or nothing.
+std::string JpgHuffmanTablesProblem(std::span<const std::uint8_t> b) {
     const std::size_t n = b.size();
     auto at = [&](std::size_t i) -> int { return i < n ? b[i] : 0; };
+    bool defined[2][4] = {};  // [DC, AC][table id]
+    bool progressive = false;
     std::size_t p = 2;  // past the start-of-image marker
     while (p < n) {
         if (b[p] != 0xFF) {  // entropy-coded data or padding
@@ -82,6 +86,7 @@ bool JpgHuffmanTablesFit(std::span<const std::uint8_t> b) {
         if (marker == 0xD9) break;  // end of image: the decoder reads no further
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
         const int length = at(p) << 8 | at(p + 1);
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
             std::size_t i = p + 2;
             for (int left = length - 2; left > 0;) {
@@ -89,14 +94,28 @@ bool JpgHuffmanTablesFit(std::span<const std::uint8_t> b) {
                 if (tableClass > 1 || tableId > 3) break;  // the decoder refuses this itself
                 int symbols = 0;
                 for (int k = 1; k <= 16; ++k) symbols += at(i + k);
-                if (symbols > 256) return false;
+                if (symbols > 256) return "a Huffman table has more than 256 codes";
+                defined[tableClass][tableId] = true;
                 i += 17 + static_cast<std::size_t>(symbols);
                 left -= 17 + symbols;
             }
         }
+        if (marker == 0xDA) {
+            const int components = at(p + 2);
+            const std::size_t pass = p + 3 + 2 * static_cast<std::size_t>(components);  // Ss, Se, Ah|Al
+            const bool needsDc = !progressive || (at(pass) == 0 && at(pass + 2) >> 4 == 0);
+            const bool needsAc = !progressive || at(pass) != 0;
+            for (int c = 0; c < components; ++c) {
+                const int tables = at(p + 4 + 2 * static_cast<std::size_t>(c));
+                const int dc = tables >> 4, ac = tables & 15;
+                if (dc > 3 || ac > 3) continue;  // the decoder refuses this itself
+                if ((needsDc && !defined[0][dc]) || (needsAc && !defined[1][ac]))
+                    return "a scan uses a Huffman table that was never defined";
+            }
+        }
         p += static_cast<std::size_t>(length);
     }
-    return true;
+    return {};
 }
 
 // stb copies a PNG data chunk into a buffer it makes on the first chunk with bytes, so an
@@ -147,7 +166,8 @@ DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, const PictureL
     if (!jpg && !IsPng(bytes)) return Fail("not a PNG or JPG picture");
     const std::string kind = jpg ? "bad JPG picture" : "bad PNG picture";
 
-    if (jpg && !JpgHuffmanTablesFit(bytes)) return Fail(kind + ": a Huffman table has more than 256 codes");
+    if (jpg)
+        if (std::string problem = JpgHuffmanTablesProblem(bytes); !problem.empty()) return Fail(kind + ": " + problem);
     std::vector<std::uint8_t> cleaned;
     if (!jpg) {
         cleaned = WithoutEmptyPngDataChunks(bytes);

@@ -105,6 +105,23 @@ Bytes PngChunkClaiming2GiB() {
     return b;
 }
 
+// The JPG with its Huffman table segments removed: its scan then uses tables never defined.
+Bytes JpgWithoutHuffmanTables(const Bytes& jpg) {
+    Bytes b(jpg.begin(), jpg.begin() + 2);
+    for (std::size_t i = 2; i + 4 <= jpg.size();) {
+        const std::size_t length = std::size_t(jpg[i + 2]) << 8 | jpg[i + 3];
+        if (jpg[i + 1] == 0xDA) {  // the scan: the rest as it is
+            b.insert(b.end(), jpg.begin() + static_cast<std::ptrdiff_t>(i), jpg.end());
+            return b;
+        }
+        if (jpg[i + 1] != 0xC4)
+            b.insert(b.end(), jpg.begin() + static_cast<std::ptrdiff_t>(i), jpg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length));
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no scan in the JPG";
+    return b;
+}
+
 Bytes Cut(Bytes b, std::size_t keep) {
     b.resize(keep);
     return b;
@@ -169,6 +186,7 @@ TEST(Picture, BadInputIsAnErrorTextNotAPicture) {
         {"png cut after an empty data chunk", Cut(WithEmptyDataChunkFirst(Png3x2()), 33 + 8), {}, "bad PNG picture"},
         {"png chunk claiming 2 GiB", PngChunkClaiming2GiB(), {}, "more memory than a 4x2 picture needs"},
         {"png inflating past its size", PngInflatingFarPastItsSize(), {}, "more memory than a 1x1 picture needs"},
+        {"jpg scan with undefined Huffman tables", JpgWithoutHuffmanTables(jpg), {}, "never defined"},
         {"jpg Huffman table over 256 codes", JpgWithOversizedHuffmanTable(jpg), {}, "more than 256 codes"},
         {"header claims 100000x1", PngHeaderClaiming(100000, 1), {}, "picture"},
         {"header claims 5000x1", PngHeaderClaiming(5000, 1), {}, "over the limit of 4096x4096"},
