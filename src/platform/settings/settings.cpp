@@ -208,6 +208,9 @@ std::string ApplyDocument(Settings& settings, const Json& doc, std::string_view 
 std::string ApplyOverrides(Settings& settings, const std::vector<std::string>& overrides) {
     for (const auto& flag : overrides) {
         std::string where = "setting flag " + Quoted(flag) + ": ";
+        // A file's texts are checked by the JSON parser; a flag's come as raw bytes, and one
+        // that is not UTF-8 would make every later dump of the settings throw.
+        if (!IsUtf8(flag)) return where + "not valid UTF-8";
         auto eq = flag.find('=');
         if (eq == std::string::npos || eq == 0) return where + "expected key=value";
         std::string key = flag.substr(0, eq);

@@ -120,6 +120,7 @@ TEST_F(SettingsTest, FlagRefusalsNameFlagKeyAndProblem) {
         {"=5", "setting flag \"=5\": expected key=value"},
         {"logEcho=maybe", "setting flag \"logEcho=maybe\": key \"logEcho\": expected true or false, found \"maybe\""},
         {"domain=FOO", "setting flag \"domain=FOO\": key \"domain\": \"FOO\" is not one of NONE, BRISCO_DOT_COM, UMBREL_DOT_COM"},
+        {"storeSchemeUrl=-\xff\xfd", "setting flag \"storeSchemeUrl=-\\xff\\xfd\": not valid UTF-8"},
         // What the terminal would obey is shown escaped.
         {"\x1b[2Jseed=1", "setting flag \"\\x1b[2Jseed=1\": unknown key \"\\x1b[2Jseed\""},
     };
