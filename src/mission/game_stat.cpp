@@ -279,7 +279,17 @@ void GameStat::GaveTryWeapon(int index) {
 
 void GameStat::CheckTalents() {
     if (GameConfiguration::GetIntegerKeyValue(PrefKey::CombatValue) <= 0) return;
-    Show(isPause ? talentsBarForPause : talentsBar, true);
+    const engine::Ref<engine::GameObject>& bar = isPause ? talentsBarForPause : talentsBar;
+    Show(bar, true);
+    // One set of entries serves both strips: they stand on the strip being shown.
+    if (bar)
+        for (const engine::Ref<engine::GameObject>* entry : {&healthObject, &moreCoinsObject, &moreBulletsObject,
+                                                              &rapidReloadObject, &rapidFireObject, &morePowerObject})
+            if (*entry) (*entry)->transform()->SetParent(bar->transform(), false);
+
+    // The more-coins level is otherwise read only when its bonus is paid, after the mission.
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(GameConfiguration::ExtraCoins)) == 1)
+        coinsLvl = GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(GameConfiguration::ExtraCoins));
 
     if (fPSPlayer) ShowTalent(fPSPlayer->healthLevel, healthObject, health, kHealthTexts);
     if (weaponBehavior) {

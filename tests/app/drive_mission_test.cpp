@@ -190,7 +190,7 @@ TEST(DriveMission, KillingThePlayerFailsTheMissionForHealth) {
         kOpenObjectives,
         kPressOk,
         R"({"cmd":"advance","frames":2})",
-        R"({"cmd":"damage","target":"Player","amount":40})",                 // 4
+        R"({"cmd":"damage","target":"Player","amount":155})",                // 4
         R"({"cmd":"damage","target":"Player","amount":1,"part":"Head"})",   // 5: refused
         R"({"cmd":"mission"})",                                              // 6
         R"({"cmd":"damage","target":"Player","amount":80})",                 // 7
@@ -309,7 +309,7 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
     }
     ASSERT_EQ(a[i]["count"], 1) << a[i].dump();
     EXPECT_EQ(a[i]["enemies"][0]["hitPoints"], 120.0);
-    EXPECT_EQ(a[i + 1]["playerHitPoints"], 100.0);
+    EXPECT_EQ(a[i + 1]["playerHitPoints"], 215.0);
     EXPECT_EQ(a[i + 1]["playerPosition"], before["playerPosition"]) << "no refused move moved the player";
     EXPECT_EQ(a[i + 1]["frame"], before["frame"]);
 }

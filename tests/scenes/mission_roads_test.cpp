@@ -11,6 +11,7 @@
 #include "mission/rocket_launcher.h"
 #include "mission_scene_support.h"
 #include "platform/kits/touch/touch_input.h"
+#include "platform/ui/ui_query.h"
 #include "scenes/content/level_objects_content.h"
 
 namespace {
@@ -26,6 +27,11 @@ protected:
         GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 1);
         BootAndStart(run);
         ASSERT_TRUE(StepUntil(run, [] { return Shown("AutoShootBtn"); }, 30.0));
+    }
+    void TapButton(const char* name) {
+        const ui::PressResult r = ui::Press(name);
+        ASSERT_TRUE(r.delivered) << name << ": " << r.reason();
+        run.StepFrames(1);
     }
     void PressFire() {
         touch::TouchInput::Press("Fire");
@@ -145,6 +151,68 @@ TEST(LauncherAfterOk, HurtsNeitherThePlayerNorTheTeamMate) {
         EXPECT_EQ(mate->hitPoints, mateHitPoints);
         EXPECT_EQ(fps::FPSPlayer::Current()->hitPoints, playerHitPoints);
     }
+}
+
+// Owned talents show their entries with their figures for two seconds after OK, and again
+// on the pause panel for as long as it is open.
+TEST_F(MissionRoads, TheTalentStripShowsEachOwnedTalentInPlayAndOnPause) {
+    struct Talent {
+        int slot, level;
+        const char* entry;
+        const char* text;
+        const char* figure;
+    };
+    const Talent owned[] = {{GameConfiguration::Health, 2, "healthObject", "health", "30%"},
+                            {GameConfiguration::ExtraCoins, 1, "moreCoinsObject", "moreCoins", "15%"},
+                            {GameConfiguration::Ammunition, 3, "moreBulletsObject", "moreBullets", "45%"}};
+    for (const Talent& t : owned) {
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(t.slot), 1);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::ItemLevelKey(t.slot), t.level);
+    }
+    GameConfiguration::SetIntegerKeyValue(PrefKey::CombatValue, 60);
+    GameConfiguration::SetIntegerKeyValue("0Level_Num", 1);
+    GameConfiguration::SetIntegerKeyValue("0Complete_Level", 2);
+    BootAndStart(run);
+    run.StepFrames(1);
+    auto expectStrip = [&](const char* strip) {
+        SCOPED_TRACE(strip);
+        EXPECT_TRUE(Shown(strip));
+        for (const Talent& t : owned) {
+            EXPECT_TRUE(Shown(t.entry)) << t.entry;
+            EXPECT_EQ(TextOf(t.text), t.figure);
+        }
+        for (const char* notOwned : {"rapidFireObject", "rapidReloadObject", "morePowerObject"})
+            EXPECT_FALSE(Shown(notOwned)) << notOwned;
+    };
+    expectStrip("talentsBar");
+    run.StepSeconds(2.5);
+    EXPECT_FALSE(Shown("talentsBar"));
+
+    TapButton("PauseBtn");
+    run.StepSeconds(3.0);
+    expectStrip("talentsBarForPause");
+    TapButton("ResumeBtn");
+    EXPECT_FALSE(Shown("healthObject"));
+}
+
+// With the top health talent the player's full health fills the bar: hit, then healed to
+// the maximum by a health kit picked up, the bar is full again.
+TEST_F(MissionRoads, FullHealthWithTheTopHealthTalentFillsTheHealthBar) {
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(GameConfiguration::Health), 1);
+    GameConfiguration::SetIntegerKeyValue(GameConfiguration::ItemLevelKey(GameConfiguration::Health), 4);
+    BootStory();
+    fps::FPSPlayer* player = fps::FPSPlayer::Current();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->maximumHitPoints, fps::FPSPlayer::kHealthBarScale);
+    player->ApplyDamage(20.0f);
+    EXPECT_LT(player->healthBar->fillAmount(), 1.0f);
+    GameObject* kit = Find("HealthKit 0");
+    ASSERT_NE(kit, nullptr);
+    GameObject::FindWithTag("Player")->transform()->setPosition(kit->transform()->position());
+    run.StepFrames(3);
+    EXPECT_EQ(Find("HealthKit 0"), nullptr) << "the kit was taken";
+    EXPECT_EQ(player->hitPoints, player->maximumHitPoints);
+    EXPECT_FLOAT_EQ(player->healthBar->fillAmount(), 1.0f);
 }
 
 }  // namespace

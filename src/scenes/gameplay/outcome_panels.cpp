@@ -72,6 +72,8 @@ OutcomePanels BuildOutcomePanels(Transform* c, const std::string& objective) {
     Button* pauseRestart = widgets.AddButton("PauseRestartBtn", pause->transform(), {0, 0}, "Restart");
     OnRestartAndHome(stat, pauseRestart, widgets.AddButton("PauseHomeBtn", pause->transform(), {0, -60}, "Home"));
     stat->talentsBarForPause = widgets.AddPanel("talentsBarForPause", pause->transform(), false, {220, 240});
+    // Beside the pause buttons, not over them.
+    stat->talentsBarForPause->GetComponent<UiRect>()->anchoredPosition = {-270, 0};
 
     GameObject* complete = widgets.AddPanel("CompletePanel", c, false);
     stat->CompletePanel = complete;
