@@ -29,11 +29,7 @@ class GameplayAdditionsTest : public ::testing::Test {
 protected:
     TestRun run{BuildList()};
 
-    void BootStory() {
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 1);
-        BootAndStart(run);
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("AutoShootBtn"); }, 30.0));
-    }
+    void BootStory() { BootStoryInPlay(run); }
     // Stands the player on `point` (the drive tool's "move the player").
     void StandOn(GameObject* point) {
         GameObject* player = GameObject::FindWithTag("Player");

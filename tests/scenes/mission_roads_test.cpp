@@ -23,11 +23,7 @@ class MissionRoads : public ::testing::Test {
 protected:
     TestRun run{BuildList()};
 
-    void BootStory() {
-        GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 1);
-        BootAndStart(run);
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("AutoShootBtn"); }, 30.0));
-    }
+    void BootStory() { BootStoryInPlay(run); }
     void TapButton(const char* name) {
         const ui::PressResult r = ui::Press(name);
         ASSERT_TRUE(r.delivered) << name << ": " << r.reason();

@@ -99,6 +99,13 @@ inline void BootAndStart(TestRun& run, const std::string& scene = "GamePlay_1") 
     ASSERT_TRUE(Tap("ObjectiveOkBtn"));
 }
 
+// BootAndStart with the first weapon in hand, once the HUD is up.
+inline void BootStoryInPlay(TestRun& run) {
+    GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 1);
+    BootAndStart(run);
+    ASSERT_TRUE(StepUntil(run, [] { return Shown("AutoShootBtn"); }, 30.0));
+}
+
 // Kills every enemy as it comes until the registry stays empty and the kill target is spawned.
 inline void KillWholeLevel(TestRun& run) {
     auto* waves = MyNPCWaveManager::instance->get();
