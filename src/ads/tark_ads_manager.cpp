@@ -2,6 +2,7 @@
 // See tark_ads_manager.h.
 #include "ads/tark_ads_manager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "platform/resources/resources.h"
 #include "sdk_common/tark_logs_manager.h"
 #include "services/native_dialogs.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 namespace admob = engine::admob;
@@ -431,7 +433,10 @@ void TarkAdsManager::RewardMoment(AdNetworkName network) {
     OnRewardedComplete callback = std::move(tmpOnRewardedComplete);
     tmpOnRewardedComplete = nullptr;
     pendingNetwork_ = AdNetworkName::NONE;
+    const int before = GameConfiguration::getTotalCash();
     callback(kRewardedComplete, kRewardedTag);
+    ++videosPaid;
+    videoCashPaid += static_cast<std::int64_t>(GameConfiguration::getTotalCash()) - before;
 }
 
 // ---- Per-network shows ----
@@ -579,9 +584,11 @@ void TarkAdsManager::onAppLovinEventReceived(const std::string& text) {
     }
     if (fields.size() < 3) return;
     const std::string& amountText = fields[1];
+    // A decimal number: strtod alone would also take hexadecimal, "inf" and "nan".
+    if (amountText.empty() || amountText.find_first_not_of("0123456789.+-eE") != std::string::npos) return;
     char* end = nullptr;
-    double amount = amountText.empty() ? 0 : std::strtod(amountText.c_str(), &end);
-    if (amountText.empty() || !end || *end != '\0' || amount != amount) return;
+    double amount = std::strtod(amountText.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(amount)) return;
     const std::string& currency = fields[2];
     Log("onAppLovinEventReceived" + text + " currency: " + currency + " Amount: " + Number(amount));
     RewardMoment(AdNetworkName::APPLOVIN);
@@ -591,6 +598,9 @@ void TarkAdsManager::onAppLovinEventReceived(const std::string& text) {
 
 Routine TarkAdsManager::GetAdsJson(std::shared_ptr<WebRequest> request) {
     request->Send();
+    // A simulated run (tests, drive, autoplay) gets its answer in the frame after the request,
+    // however fast the machine steps; on the real clock the frames run on while it travels.
+    if (Runtime::Current().clock().simulated()) request->WaitForTransfer(request->options().timeoutSeconds + 5.0);
     co_await WaitForRequest(request);
 }
 

@@ -67,6 +67,9 @@ public:
 
     static inline engine::ClassState<engine::Ref<TarkAdsManager>> _instance{};
     static inline engine::ClassState<std::shared_ptr<TarkCrossPromoInterstitial>> crossPromoInterstitial{};
+    // For the run's report: rewarded callbacks called, and the cash balance they added.
+    static inline engine::ClassState<int> videosPaid{0};
+    static inline engine::ClassState<std::int64_t> videoCashPaid{0};
 
     // The live manager, found among the loaded scenes on first use; null when there is none.
     static TarkAdsManager* Instance();

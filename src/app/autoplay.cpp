@@ -18,11 +18,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "ads/tark_ads_manager.h"
 #include "mission/game_stat.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/device/application.h"
+#include "platform/kits/adnetworks/ad_kit.h"
 #include "platform/kits/fps/characters.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/touch/touch_input.h"
@@ -53,6 +55,9 @@ constexpr float kTurnDegreesPerSecond = 240.0f;
 constexpr float kCloseEnough = 25.0f;        // metres: nearer than this the bot stands and shoots
 constexpr int kVisibilityChecks = 3;         // nearest enemies given a line-of-sight ray per frame
 constexpr float kLowHealth = 40.0f;
+constexpr int kSkipEveryNthVideo = 4;       // a person loses patience now and then
+constexpr int kDoubleRewardEveryNthWin = 3;
+constexpr double kSkipAfterSeconds = 2.0;
 
 // The bot's taste in weapons, best first: rapid automatics with deep magazines, since it
 // fires at whatever it sees. The first weapon is owned from the start.
@@ -111,6 +116,7 @@ public:
             anchor_ = roots.empty() ? nullptr : roots.front();
             EnterScene();
         }
+        if (Advert()) return;
         if (sceneName_.rfind("GamePlay_", 0) == 0) {
             Mission();
         } else {
@@ -122,6 +128,9 @@ public:
 
     const std::vector<AutoplayMission>& results() const { return results_; }
     const std::vector<AutoplayPurchase>& purchases() const { return purchases_; }
+    int videosWatched() const { return videosWatched_; }
+    int videosSkipped() const { return videosSkipped_; }
+    int interstitialsClosed() const { return interstitialsClosed_; }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
         return "scene \"" + sceneName_ + "\", last action: " + (lastAction_.empty() ? "none" : lastAction_);
@@ -164,8 +173,45 @@ private:
         return r.delivered;
     }
 
+    // An advert covers everything: an interstitial is closed as soon as it lets itself be, a
+    // rewarded video is watched to its end, except every few that the bot skips.
+    bool Advert() {
+        auto up = engine::adnet::AdKit::Current();
+        if (!up) {
+            if (advertUp_ && advertRewarded_ && !advertSkipped_) ++videosWatched_;
+            if (advertUp_) nextTapAt_ = now_ + kReactionSeconds;
+            advertUp_ = false;
+            return false;
+        }
+        ClearInput();
+        if (!advertUp_) {
+            advertUp_ = true;
+            advertRewarded_ = up->kind == engine::adnet::AdKind::Rewarded;
+            advertSkipped_ = false;
+            skipThis_ = advertRewarded_ && ++rewardedSeen_ % kSkipEveryNthVideo == 0;
+        }
+        if (!Ready()) return true;
+        if (!advertRewarded_) {
+            if (up->closable && Tap("AdOverlay/AdPanel/AdCloseBtn")) ++interstitialsClosed_;
+        } else if (skipThis_ && up->elapsed >= kSkipAfterSeconds && Tap("AdOverlay/AdPanel/AdSkipBtn")) {
+            advertSkipped_ = true;
+            skipThis_ = false;
+            ++videosSkipped_;
+        }
+        return true;
+    }
+
+    // Short of the next weapon on the wish list whose price it has seen.
+    bool ShortOfWeapon() const {
+        if (!cash_) return false;
+        for (std::size_t w = 0; w < playing_ && w < kWishes; ++w)
+            if (price_[w] && *price_[w] > *cash_) return true;
+        return false;
+    }
+
     void EnterScene() {
         ClearInput();
+        freeCashTried_ = doubleTried_ = false;
         resultSeenAt_ = -1;
         resultRecorded_ = false;
         missionRunning_ = false;
@@ -225,6 +271,13 @@ private:
                 return;
             }
             LevelList();
+            return;
+        }
+        // Short of a weapon it wants: the menu's free cash, once a visit.
+        if (Shown("Canvas/MainMenuPanel") && !freeCashTried_ && ShortOfWeapon() &&
+            Tappable("Canvas/MainMenuPanel/WatchVideoBtn")) {
+            freeCashTried_ = true;
+            Tap("Canvas/MainMenuPanel/WatchVideoBtn");
             return;
         }
         if (Shown("Canvas/MainMenuPanel"))
@@ -413,6 +466,13 @@ private:
             } else if (Shown(m_.complete)) {
                 // After an environment's last level, Next has nothing to play: go home and on.
                 // With the cash for a better weapon, home to the shop first.
+                // Now and then the reward doubled for a video, before counting what it brought.
+                if (!doubleTried_ && won_ % kDoubleRewardEveryNthWin == 0 &&
+                    Tappable(c + "CompletePanel/doubleRewardedVideoBtn")) {
+                    doubleTried_ = true;
+                    Tap(c + "CompletePanel/doubleRewardedVideoBtn");
+                    return;
+                }
                 CountEarnings();
                 bool last = played_.level >= levelsPerEnvironment_ - 1;
                 if (CanAffordBetterWeapon()) shopTrip_ = true;
@@ -472,6 +532,8 @@ private:
         missionRunning_ = false;
         bool same = lastPlayed_ && lastPlayed_->environment == r.environment && lastPlayed_->level == r.level;
         failsInRow_ = won ? 0 : (same ? failsInRow_ : 0) + 1;
+        if (won) ++won_;
+        doubleTried_ = false;
         lastPlayed_ = r;
         if (won && r.level >= levelsPerEnvironment_ - 1 && r.environment >= 0 && r.environment < kEnvironments)
             finished_[static_cast<std::size_t>(r.environment)] = true;
@@ -481,7 +543,9 @@ private:
                        << r.environment + 1 << "-" << r.level + 1 << (won ? " won" : " lost")
                        << (r.reason.empty() ? "" : " (" + r.reason + ")") << " in " << Clock(r.seconds)
                        << (r.weapon.empty() ? "" : " with " + r.weapon) << ", cash "
-                       << GameConfiguration::getTotalCash() << '\n';
+                       << GameConfiguration::getTotalCash() << ", videos " << videosWatched_ << " watched "
+                       << videosSkipped_ << " skipped, " << TarkAdsManager::videoCashPaid.get() << " cash from videos"
+                       << '\n';
             progress_->flush();
         }
     }
@@ -613,6 +677,13 @@ private:
     int failsInRow_ = 0;
     std::vector<AutoplayMission> results_;
     std::vector<AutoplayPurchase> purchases_;
+    int won_ = 0;
+    bool doubleTried_ = false, freeCashTried_ = false;
+
+    // Adverts.
+    bool advertUp_ = false, advertRewarded_ = false, advertSkipped_ = false, skipThis_ = false;
+    int rewardedSeen_ = 0;
+    int videosWatched_ = 0, videosSkipped_ = 0, interstitialsClosed_ = 0;
 };
 
 }  // namespace
@@ -686,6 +757,11 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
                 GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
         summary.weaponName = std::string(GameConfiguration::WeaponCode(summary.weapon));
+        summary.videosWatched = bot.videosWatched();
+        summary.videosSkipped = bot.videosSkipped();
+        summary.interstitialsClosed = bot.interstitialsClosed();
+        summary.videosPaid = TarkAdsManager::videosPaid.get();
+        summary.cashFromVideos = TarkAdsManager::videoCashPaid.get();
     }
     if (options.diskStore && !PlayerPrefs::Status().folderInUse) {
         PlayerPrefs::Save();  // one last attempt for changes the disk refused
@@ -717,6 +793,9 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     for (std::size_t i = 0; i < s.purchases.size(); ++i)
         out << (i ? ", " : " ") << s.purchases[i].weapon << " for " << s.purchases[i].price;
     out << '\n';
+    out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid
+        << " paid (" << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; "
+        << s.interstitialsClosed << " interstitials closed\n";
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -750,6 +829,12 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                         {"environments", s.environmentNames},
                         {"weapon", s.weapon},
                         {"weaponName", s.weaponName},
+                        {"videos", {{"watched", s.videosWatched},
+                                    {"skipped", s.videosSkipped},
+                                    {"paid", s.videosPaid},
+                                    {"cash", s.cashFromVideos},
+                                    {"payoutsMatch", s.videoPayoutsMatch()},
+                                    {"interstitialsClosed", s.interstitialsClosed}}},
                         {"frames", s.frames},
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};

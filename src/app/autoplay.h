@@ -65,6 +65,13 @@ struct AutoplaySummary {
     std::string weaponName;               // its code; empty for a number outside the catalogue
     std::int64_t frames = 0;
     double simulatedSeconds = 0;
+    // Adverts: rewarded videos watched to the end and skipped, interstitials closed, and what
+    // the videos paid (the ads manager's count of paid callbacks and the cash they added).
+    int videosWatched = 0, videosSkipped = 0, interstitialsClosed = 0;
+    int videosPaid = 0;
+    std::int64_t cashFromVideos = 0;
+    // Every video watched to the end paid once, and only those.
+    bool videoPayoutsMatch() const { return videosPaid == videosWatched; }
     std::string stopped;  // "missions", "minutes", "stuck" or "error"
     std::string error;    // what went wrong when stopped is "stuck" or "error"
     // With the disk store: empty when every change reached the disk, otherwise the store's

@@ -1,6 +1,7 @@
 // The drive session: line parsing, the checks every command shares, and dispatch through
 // the registry. Handlers never see a malformed line, an unknown field or a missing boot.
 #include "app/drive.h"
+#include "app/drive_ads_commands.h"
 #include "app/drive_mission_commands.h"
 
 #include <cmath>
@@ -180,6 +181,7 @@ DriveRegistry DefaultDriveRegistry() {
     DriveRegistry registry;
     AddEngineDriveCommands(registry);
     AddMissionDriveCommands(registry);
+    AddAdsDriveCommands(registry);
     return registry;
 }
 

@@ -1,5 +1,6 @@
 // The weapon shop.
 #include "frontend/item_selection_manager.h"
+#include "ads/tark_ads_manager.h"
 
 #include <cmath>
 
@@ -192,8 +193,9 @@ void ItemSelectionManager::OnSelectBtnClick() {
     if (main_menu_link::TakeIsFromMainMenu()) PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     Show(itemViewCamera, false);
     main_menu_link::ShowLoadingScreen();
-    // Interstitial at ItemSelectNext, cross-promotion icons for the Loading screen and hiding
-    // the top bar: none of those services is in the game yet.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::ItemSelectNext);
+    // Cross-promotion icons for the Loading screen and hiding the top bar: neither service is
+    // in the game yet.
     gameObject()->SetActive(false);
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
 }
@@ -212,8 +214,9 @@ void ItemSelectionManager::OnBackBtnCLick() {
 
 void ItemSelectionManager::OnWatchVideoBtnClick2() {
     cashAtVideoClick_ = GameConfiguration::getTotalCash();
-    // Rewarded video at ItemSelectionRewarded, answered by CashGiftVideoCallback: the ads
-    // manager is not in the game yet, so the button does nothing.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::ItemSelectionRewarded,
+                               TarkAdsManager::Bind(this, &ItemSelectionManager::CashGiftVideoCallback));
 }
 
 void ItemSelectionManager::CashGiftVideoCallback(const std::string& adState, const std::string&) {

@@ -1,5 +1,6 @@
 // The single-row level list.
 #include "frontend/level_manager.h"
+#include "ads/tark_ads_manager.h"
 
 #include "frontend/main_menu_link.h"
 #include "platform/prefs/prefs_store.h"
@@ -79,8 +80,9 @@ void LevelManager::OnSelectBtnCLick() {
 void LevelManager::UnlockNextLevel() {
     if (!main_menu_link::Exists()) return;
     main_menu_link::Click();
-    // Rewarded video at RewardedLocation1, answered by UnlockLevelVideoCallback: the ads
-    // manager is not in the game yet, so only the click is heard.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1,
+                               TarkAdsManager::Bind(this, &LevelManager::UnlockLevelVideoCallback));
 }
 
 void LevelManager::UnlockLevelVideoCallback(const std::string& adState, const std::string&) {

@@ -6,6 +6,7 @@
 // call site says so. The cross-promotion icons and the cash screen are reached through the
 // shared popup's hooks, which those services set when they come up.
 #include "frontend/main_menu_controller.h"
+#include "ads/tark_ads_manager.h"
 
 #include "frontend/generic_popup.h"
 #include "frontend/item_selection_manager.h"
@@ -37,7 +38,7 @@ void Bind(const Ref<Button>& button, std::function<void()> action) {
 void MainMenuController::Awake() {
     Cursor::lockState = CursorLockMode::None;
     Cursor::visible = true;
-    // Hiding the banner belongs to the ads manager, which this build does not have yet.
+    if (auto* ads = TarkAdsManager::Instance()) ads->hideBanner();
     Time::setTimeScale(1.0f);
     instance = Ref<MainMenuController>(this);
     HideIcons();
@@ -213,8 +214,8 @@ void MainMenuController::OnSettingsBtnClick() {
     OnButtonClickSound();
     HideIcons();
     Show(SettingsPanel, true);
-    // The ads manager's interstitial at SettingsBtn and the analytics event SettingsBtn
-    // belong here; neither service is in this build.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::SettingsBtn);
+    // The analytics event SettingsBtn belongs here; the analytics manager is not in this build.
 }
 
 void MainMenuController::OnPrivacyBtnClick() {
@@ -294,8 +295,9 @@ void MainMenuController::OpenDailyRewardDialogue() {
 void MainMenuController::OnWatchVideoBtnClick() {
     OnButtonClickSound();
     cashAtVideoClick_ = GameConfiguration::getTotalCash();
-    // The rewarded video at MainMenuRewarded is requested from the ads manager here, with
-    // WatchVideoCallback as its answer; the ads manager is not in this build.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::MainMenuRewarded,
+                               TarkAdsManager::Bind(this, &MainMenuController::WatchVideoCallback));
 }
 
 void MainMenuController::WatchVideoCallback(const std::string& adState, const std::string& adTag) {

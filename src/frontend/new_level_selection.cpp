@@ -1,5 +1,6 @@
 // The environment and level selection.
 #include "frontend/new_level_selection.h"
+#include "ads/tark_ads_manager.h"
 
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
@@ -130,7 +131,7 @@ void NewLevelSelection::LevelClicked(int Num) {
 }
 
 void NewLevelSelection::GoToGunSelection() {
-    // Interstitial at LvlSelectNext: the ads manager is not in the game yet.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::LvlSelectNext);
     Show(GunSelection, true);
     main_menu_link::Click();
 }
@@ -145,8 +146,9 @@ void NewLevelSelection::GoToMenu() {
 }
 
 void NewLevelSelection::OnWatchVideoBtnClickLevelUnlock() {
-    // Rewarded video at LvlSelectionRewarded, answered by LevelUnlockVideoCallback: the ads
-    // manager is not in the game yet, so the button does nothing.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded,
+                               TarkAdsManager::Bind(this, &NewLevelSelection::LevelUnlockVideoCallback));
 }
 
 void NewLevelSelection::LevelUnlockVideoCallback(const std::string& adState, const std::string&) {
@@ -161,8 +163,9 @@ void NewLevelSelection::LevelUnlockVideoCallback(const std::string& adState, con
 }
 
 void NewLevelSelection::WatchVideoToUnlockMode() {
-    // Rewarded video at LvlSelectionRewarded, answered by ModeUnlockVideoCallback: the ads
-    // manager is not in the game yet, so the button does nothing.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded,
+                               TarkAdsManager::Bind(this, &NewLevelSelection::ModeUnlockVideoCallback));
 }
 
 void NewLevelSelection::ModeUnlockVideoCallback(const std::string& adState, const std::string&) {

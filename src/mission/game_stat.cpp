@@ -1,5 +1,6 @@
 // The mission outcome controller. See game_stat.h.
 #include "mission/game_stat.h"
+#include "ads/tark_ads_manager.h"
 
 #include <array>
 
@@ -98,7 +99,7 @@ void GameStat::CompleteFun() {
     rewardAndUnlock.Commit();
     wonLevel_ = c;
 
-    // Ads: the banner is hidden here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->hideBanner();
     CheckConditions();
 }
 
@@ -163,7 +164,7 @@ void GameStat::Complete1() {
         moreCoinsDue_ = true;
         StartCoroutine(MoreCoinsCR());
     }
-    // Ads: the interstitial for GamePlayComplete is shown here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::GamePlayComplete);
     engine::Time::setTimeScale(0.0f);
     engine::AudioListener::volume = 0.0f;
 }
@@ -187,7 +188,7 @@ void GameStat::FailFun(const std::string& Failtype) {
     // cross-promotion client exists.
     FailDueTo = Failtype;
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->GameFailrComplete();
-    // Ads: the banner is hidden here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->hideBanner();
     HandBackTriedWeapon();
     Invoke("Fail1", [this] { Fail1(); }, 2.5f);
 }
@@ -203,7 +204,7 @@ void GameStat::Fail1() {
         // Analytics: the "Episode-<e+1>-level-<c+1>-failed-<FailDueTo>" event is logged here
         // once the analytics manager exists.
     }
-    // Ads: the interstitial for GamePlayFail is shown here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::GamePlayFail);
     engine::Time::setTimeScale(0.0f);
     // Cross-promotion: the icons are hidden and shown again for GamePlay here.
     engine::AudioListener::volume = 0.0f;
@@ -215,8 +216,9 @@ engine::Routine GameStat::EnableStatsPanelCR() {
 }
 
 void GameStat::WatchVideoForDoubleReward() {
-    // Ads: the rewarded video for LvlSelectionRewarded is requested here once the ads manager
-    // exists, with DoubleRewardCallback as its callback.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded,
+                               TarkAdsManager::Bind(this, &GameStat::DoubleRewardCallback));
 }
 
 void GameStat::DoubleRewardCallback(const std::string& adState, const std::string& adTag) {
@@ -243,8 +245,8 @@ void GameStat::MoreCoins() {
 
 void GameStat::WatchVideoForTryWeapon() {
     randomNumberForWeapon = engine::Random::Range(6, 10);
-    // Ads: the rewarded video for LvlSelectionRewarded is requested here once the ads manager
-    // exists, with TryWeaponCallback as its callback.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded, TarkAdsManager::Bind(this, &GameStat::TryWeaponCallback));
 }
 
 void GameStat::TryWeaponCallback(const std::string& adState, const std::string& adTag) {
@@ -324,8 +326,10 @@ void GameStat::PauseFun() {
     PlayClick();
     Show(PausePanel, true);
     // Cross-promotion: the icons are hidden and shown again for GamePlay here.
-    // Ads: the interstitial for PauseBtn is shown and the banner hidden here once the ads
-    // manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) {
+        ads->ShowInterstitial(PlaceholderName::PauseBtn);
+        ads->hideBanner();
+    }
     engine::Time::setTimeScale(0.0f);
 }
 
@@ -333,7 +337,8 @@ void GameStat::ResumeFun() {
     isPause = false;
     PlayClick();
     Show(PausePanel, false);
-    // Cross-promotion: the icons are hidden here; Ads: the banner is shown again here.
+    // Cross-promotion: the icons are hidden here.
+    if (auto* ads = TarkAdsManager::Instance()) ads->showBanner();
     engine::Time::setTimeScale(1.0f);
 }
 
@@ -365,7 +370,7 @@ void GameStat::Restart() {
     PlayClick();
     Show(LoadingPanel, true);
     // Cross-promotion: the icons are shown for the Loading screen here.
-    // Ads: the interstitial for RetryBtn is shown here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::RetryBtn);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
 
@@ -376,7 +381,7 @@ void GameStat::Home() {
     Show(LoadingPanel, true);
     // Cross-promotion: the icons are shown for the Loading screen here.
     engine::SceneManager::LoadScene("MainMenu");
-    // Ads: the interstitial for HomeBtn is shown here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::HomeBtn);
 }
 
 engine::Routine GameStat::DisableHeadShot() {

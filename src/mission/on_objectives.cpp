@@ -1,5 +1,6 @@
 // The objectives panel and the start of the mission. See on_objectives.h.
 #include "mission/on_objectives.h"
+#include "ads/tark_ads_manager.h"
 
 #include "mission/game_stat.h"
 #include "mission/my_npc_wave_manager.h"
@@ -24,7 +25,7 @@ void OnObjectives::OkButtonWork() {
     if (ObjectivePanel) ObjectivePanel->SetActive(false);
     engine::Time::setTimeScale(1.0f);
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->TimeCounterStart();
-    // Ads: the banner is shown here once the ads manager exists.
+    if (auto* ads = TarkAdsManager::Instance()) ads->showBanner();
     // Top bar: TopBarGameplay's HideTopBar() runs here once the top bar exists.
     GameStat* outcome = GameStat::instance->get();
     if (outcome) outcome->CheckTalents();

@@ -3,6 +3,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "wallet/cash_plus_button.h"
+#include "wallet/rewards_by_videos.h"
 #include "state/game_configuration.h"
 
 using namespace engine;
@@ -47,9 +48,8 @@ void cashBundlesManager::hideCashBundleS() {
 
 void cashBundlesManager::popub_message(const std::string& msg) {
     if (!instance.get()) return;
-    // Showing `msg` on the cash-bundle screen's confirmation panel belongs to that screen,
-    // which is not in the game yet; until it is, the message goes to the log only.
-    Log::Info("cashBundlesManager: " + msg);
+    // The screen's panel controller sits under the manager's canvas, shown or not.
+    if (auto* panel = instance->get()->GetComponentInChildren<IN_APP_GameCont>(true)) panel->popup_dg(msg);
 }
 
 void cashBundlesManager::allRefreshes() {

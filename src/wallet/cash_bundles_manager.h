@@ -17,7 +17,7 @@ class cashBundlesManager : public engine::Behaviour {
 public:
     // Scene data, in declared order.
     engine::Ref<engine::GameObject> canvasGameobject;
-    std::vector<int> cashRewards_Videos{1000, 3000};
+    std::vector<int> cashRewards_Videos{1000, 3000, 5000};
     engine::Ref<engine::GameObject> TOPBAR;
     engine::Ref<engine::AudioSource> coinRefreshSound;
     std::string CASH_STR_ASSIGN = "PlayerCash";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ads/tark_ads_manager.h"
 #include "state/game_configuration.h"
 #include "wallet/cash_bundles_manager.h"
 #include "wallet/figure_text.h"
@@ -78,6 +79,22 @@ Routine cashPlusButton::incWithAnim(int prevCash, int newCash) {
 }
 
 void cashPlusButton::zCashBundles() { cashBundlesManager::showCashBundle(); }
+
+void cashPlusButton::zWatchVideo() {
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation2,
+                               TarkAdsManager::Bind(this, &cashPlusButton::WatchVideoCallback));
+}
+
+void cashPlusButton::WatchVideoCallback(const std::string& adState, const std::string&) {
+    if (adState == TarkAdsManager::kRewardedComplete) giveReward();
+}
+
+void cashPlusButton::giveReward() {
+    cashBundlesManager::addCash(kVideoCash);
+    if (message_to_show.empty()) message_to_show = "100 cash!";
+    cashBundlesManager::popub_message(message_to_show);
+}
 
 void cashPlusButton::panelOff() {
     if (popup_confirmation) popup_confirmation->SetActive(false);

@@ -34,6 +34,12 @@ public:
     static int getCash();
     engine::Routine incWithAnim(int prevCash, int newCash);
     void zCashBundles();
+    // The label's video: 100 cash for a rewarded video at RewardedLocation2, confirmed on the
+    // cash-bundle screen's panel with `message_to_show` ("100 cash!" when the scene sets none).
+    void zWatchVideo();
+    void WatchVideoCallback(const std::string& adState, const std::string& adTag);
+    void giveReward();
+    static constexpr int kVideoCash = 100;
     void panelOff();
 
     bool countingUp() const { return countUp_.running(); }

@@ -1,5 +1,6 @@
 // The level-complete gift panel. See gift_panel.h.
 #include "wallet/gift_panel.h"
+#include "ads/tark_ads_manager.h"
 
 #include "mission/game_stat.h"
 #include "state/game_configuration.h"
@@ -10,8 +11,8 @@ void GiftPanel::OnEnable() {
 }
 
 void GiftPanel::WatchVideoForGift() {
-    // Ads: the rewarded video for LvlSelectionRewarded is requested here, when the ads manager
-    // is present, with GiftVideoCallback as its callback.
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded, TarkAdsManager::Bind(this, &GiftPanel::GiftVideoCallback));
 }
 
 void GiftPanel::GiftVideoCallback(const std::string& adState, const std::string& adTag) {

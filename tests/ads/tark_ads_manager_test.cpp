@@ -175,6 +175,9 @@ TEST_F(TarkAdsManagerTest, AppLovinTextsThatAreNotAWholeRewardPayNothing) {
                  {"REWARDAPPROVEDINFO|10", false},
                  {"REWARDAPPROVEDINFO|ten|Coins", false},
                  {"REWARDAPPROVEDINFO||Coins", false},
+                 {"REWARDAPPROVEDINFO|0x10|Coins", false},
+                 {"REWARDAPPROVEDINFO|inf|Coins", false},
+                 {"REWARDAPPROVEDINFO|1e999|Coins", false},
                  {"REWARDAPPROVEDINFO|10|Coins", true}};
     for (const Case& c : cases) {
         payee->paid.clear();

@@ -38,6 +38,12 @@ TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
     EXPECT_GT(a["won"].get<int>(), 0);
     EXPECT_GT(a["cash"].get<int>(), 0);
     EXPECT_GT(a["levelsUnlocked"][0].get<int>(), 1);
+    // Adverts on (the packaged configuration): interstitials closed, videos watched and
+    // skipped, and every watched video paid once.
+    EXPECT_GT(a["videos"]["interstitialsClosed"].get<int>(), 0) << a["videos"];
+    EXPECT_GT(a["videos"]["watched"].get<int>(), 0) << a["videos"];
+    EXPECT_EQ(a["videos"]["paid"], a["videos"]["watched"]);
+    EXPECT_GT(a["videos"]["cash"].get<int>(), 0);
     // The cash of the first wins pays for a better weapon than the first one (number 1):
     // the bot went home to the shop for it.
     EXPECT_GT(a["weapon"].get<int>(), 1);

@@ -59,6 +59,9 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
     s.Add({{"cmd", "text"}, {"target", "Canvas/LevelSelectionPanel/Levels/Level_1"}}, "label");
     s.Tap("Canvas/LevelSelectionPanel/Levels/Level_2", "lockedLevel");
     s.Tap("Canvas/LevelSelectionPanel/Levels/Level_1", "level");
+    // Leaving the level list puts an interstitial over the shop; it can be closed after 3 s.
+    s.Advance(3.1);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn", "adClose1");
     s.Add({{"cmd", "pref"}, {"key", "0Level_Num"}}, "chosenLevel");
     s.Tap("Canvas/ItemSelectionPanel/selectBtn", "play");
     s.Add({{"cmd", "pref"}, {"key", "Selected_Gun"}}, "gun");
@@ -85,7 +88,9 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
     s.Add({{"cmd", "pref"}, {"key", "0Level_Num"}}, "next");
     // The first completion of a run shows the gift panel first; the complete panel follows.
     s.Tap("GameplayCanvas/giftPanel/GiftCloseBtn", "giftClose");
-    s.Advance(3);
+    // The complete panel opens 2 seconds on, under the level-complete interstitial.
+    s.Advance(4.6);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn", "adClose2");
     s.Add({{"cmd", "mission"}}, "complete");
     s.Tap("GameplayCanvas/CompletePanel/NextBtn", "nextBtn");
     s.Advance(2);
@@ -100,7 +105,7 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
 
     EXPECT_EQ(s.At(a, "menu")["scene"], "MainMenu") << run.out;
     EXPECT_EQ(s.At(a, "notice")["active"], true);
-    for (const char* tap : {"noticeOk", "start", "story", "level", "play", "ok"})
+    for (const char* tap : {"noticeOk", "start", "story", "level", "adClose1", "play", "ok", "adClose2"})
         EXPECT_EQ(s.At(a, tap)["delivered"], true) << tap << "\n" << run.out;
     EXPECT_EQ(s.At(a, "label")["text"], "1-1");
     EXPECT_EQ(s.At(a, "lockedLevel")["delivered"], false);

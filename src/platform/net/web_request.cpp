@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <system_error>
@@ -304,6 +305,16 @@ void WebRequest::Send() {
     }
     // The pump holds the request until it is published, so dropping the caller's handle is safe.
     Runtime::Current().GetSubsystem<WebRequestPump>().Add(shared_from_this(), allowed);
+}
+
+bool WebRequest::WaitForTransfer(double maxSeconds) const {
+    if (done_ || !transfer_) return true;
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!transfer_->finished.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void WebRequest::Publish() {

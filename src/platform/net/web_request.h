@@ -76,6 +76,12 @@ public:
         return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
     }
 
+    // Blocks the caller until the transfer has an outcome (or `maxSeconds` of wall time pass);
+    // the outcome is still published at the end of the frame, as always. For simulated runs
+    // only, where a frame takes no game time: waiting there makes the frame the answer shows
+    // in the same on every machine. A front end on the real clock never calls it.
+    bool WaitForTransfer(double maxSeconds) const;
+
     // The address as it may be logged: scheme, host, port and path, nothing else.
     static std::string LoggableUrl(std::string_view url);
 

@@ -84,7 +84,9 @@ OutcomePanels BuildOutcomePanels(Transform* c, const std::string& objective) {
     OnTap(widgets.AddButton("NextBtn", ct, {150, -180}, "Next"), stat, [](GameStat& s) { s.Next(); });
     Button* completeRestart = widgets.AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart");
     OnRestartAndHome(stat, completeRestart, widgets.AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home"));
-    Button* doubleReward = widgets.AddButton("doubleRewardedVideoBtn", ct, {0, -120}, "Double reward");
+    // Below the result figures: the stats panel comes up over the middle a second after the
+    // panel opens, and a button under it could not be pressed.
+    Button* doubleReward = widgets.AddButton("doubleRewardedVideoBtn", ct, {0, -222}, "Double reward", {160, 32});
     stat->doubleRewardedVideoBtn = doubleReward;
     OnTap(doubleReward, stat, [](GameStat& s) { s.WatchVideoForDoubleReward(); });
     Button* tryWeapon = widgets.AddButton("tryWeaponBtn", ct, {250, -120}, "Try weapon", {120, 80});

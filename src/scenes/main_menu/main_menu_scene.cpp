@@ -18,6 +18,8 @@
 #include "scenes/content/main_menu_content.h"
 #include "scenes/main_menu/menu_panels.h"
 #include "scenes/scene_widgets.h"
+#include "wallet/cash_bundles_screen.h"
+#include "wallet/cash_plus_button.h"
 
 using namespace engine;
 
@@ -89,7 +91,13 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
     GameObject* lock = widgets.Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
     lock->AddComponent<Image>();
     menu->LockDailyReward = lock;
-    BuildCashLabel(mp, "CashText");
+    cashPlusButton* cashLabel = BuildCashLabel(mp, "CashText");
+    // The label's offers, and the cash screen's door until the top bar carries it.
+    OnTap(widgets.AddButton("zWatchVideoBtn", mp, {-300, 80}, "+100 Video"), cashLabel, &cashPlusButton::zWatchVideo);
+    OnTap(widgets.AddButton("zCashBundlesBtn", mp, {-300, 40}, "Cash Bundles"), cashLabel, &cashPlusButton::zCashBundles);
+    widgets.AddButton("CashScreenBtn", mp, {-300, 0}, "Cash")->onClick.AddListener([] {
+        if (auto* screen = CashBundlesScreen::Instance()) screen->ShowCashBundleScreen();
+    });
 }
 
 // The level selection (before the shop: see the panel builders' note), the shop it opens and

@@ -14,7 +14,9 @@
 #include "scenes/scene_widgets.h"
 #include "state/game_configuration.h"
 #include "wallet/cash_bundles_manager.h"
+#include "wallet/cash_bundles_screen.h"
 #include "wallet/cash_plus_button.h"
+#include "wallet/rewards_by_videos.h"
 
 using namespace engine;
 
@@ -220,7 +222,28 @@ cashBundlesManager* BuildCashBundlesManager(const std::string& balanceKey) {
     manager->CASH_STR_ASSIGN = balanceKey;
 
     GameObject* canvas = SceneWidgets::AddCanvas("CashBundleCanvas", root->transform(), 10);
-    widgets.Widget("CashBundlePanel", canvas->transform(), {0, 0}, {800, 480});
+    GameObject* panel = widgets.AddPanel("CashBundlePanel", canvas->transform(), true);
+    Transform* pt = panel->transform();
+    auto* offers = panel->AddComponent<rewardsByVideos>();
+    auto* inApp = panel->AddComponent<IN_APP_GameCont>();
+    auto caption = [](Button* b) { return b->transform()->Find("Label")->gameObject()->GetComponent<Text>(); };
+    Button* claim = widgets.AddButton("FreeClaimBtn", pt, {-220, 100}, "CLAIM");
+    Button* bundle = widgets.AddButton("VideoBundleBtn", pt, {0, 100}, "WATCH 3 VIDEOS");
+    Button* large = widgets.AddButton("LargeBundleBtn", pt, {220, 100}, "BIG BUNDLE");
+    offers->buttons = {claim->gameObject(), bundle->gameObject(), large->gameObject()};
+    offers->texts_ = {caption(claim), caption(bundle)};
+    for (int i = 0; i < 3; ++i)
+        OnTap(offers->buttons[static_cast<std::size_t>(i)]->GetComponent<Button>(), offers,
+              [i](rewardsByVideos& r) { r.functionVideo(i); });
+    OnTap(widgets.AddButton("CoinsVideoBtn", pt, {0, 20}, "+100 VIDEO"), inApp, &IN_APP_GameCont::watchVideo);
+    OnTap(widgets.AddButton("CloseCashBundleBtn", pt, {340, 160}, "X"), manager, &cashBundlesManager::hideCashBundle);
+    GameObject* blackOut = widgets.AddPanel("blackOut", pt, false);
+    GameObject* confirmation = widgets.AddPanel("panelConfirmation", pt, false, {400, 200});
+    inApp->blackOut = blackOut;
+    inApp->panelConfirmation = confirmation;
+    inApp->confirmCash = widgets.AddText("confirmCash", confirmation->transform(), {0, 30}, "", {360, 60});
+    OnTap(widgets.AddButton("ConfirmOkBtn", confirmation->transform(), {0, -60}, "OK"), inApp,
+          &IN_APP_GameCont::closeConfirmation);
     GameObject* topBar = widgets.Widget("TOPBAR", canvas->transform(), {0, 220}, {800, 40});
     topBar->SetActive(false);
     canvas->SetActive(false);
@@ -231,6 +254,23 @@ cashBundlesManager* BuildCashBundlesManager(const std::string& balanceKey) {
     coin->playOnAwake = false;
     manager->coinRefreshSound = coin;
     return manager;
+}
+
+CashBundlesScreen* BuildCashBundlesScreen() {
+    WakeScope scope;
+    GameObject* canvas = SceneWidgets::AddCanvas("CashBundlesScreen", nullptr, 20);
+    auto* screen = canvas->AddComponent<CashBundlesScreen>();
+    GameObject* ui = widgets.AddPanel("_UIRoot", canvas->transform(), false);
+    Transform* t = ui->transform();
+    screen->_UIRoot = ui;
+    screen->_ClaimFreeBtn = widgets.AddButton("_ClaimFreeBtn", t, {-220, 0}, "FREE 1000");
+    OnTap(screen->_ClaimFreeBtn.get(), screen, &CashBundlesScreen::ClaimFreeBtnClick);
+    OnTap(widgets.AddButton("WatchVideoCoinsBtn", t, {0, 0}, "VIDEO: 1000"), screen,
+          &CashBundlesScreen::WatchVideoCoinsBtnClick);
+    screen->_3VideosBtn = widgets.AddButton("_3VideosBtn", t, {220, 0}, "3 VIDEOS: 3000");
+    OnTap(screen->_3VideosBtn.get(), screen, &CashBundlesScreen::ThreeVideosBtnClick);
+    OnTap(widgets.AddButton("CloseCashScreenBtn", t, {340, 160}, "X"), screen, &CashBundlesScreen::HideCashBundleScreen);
+    return screen;
 }
 
 GamePlayWeaponSelection* BuildWeaponSelectionPanel(Transform* parent, std::function<void(int)> switchWeapon) {

@@ -19,6 +19,7 @@ class NewLevelSelection;
 class ItemSelectionManager;
 class cashPlusButton;
 class cashBundlesManager;
+class CashBundlesScreen;
 class GamePlayWeaponSelection;
 class Loading;
 
@@ -55,6 +56,14 @@ cashPlusButton* BuildCashLabel(engine::Transform* parent, const std::string& nam
 // manager's CASH_STR_ASSIGN ("PlayerCash" by default; "Cash" makes it the player's wallet).
 // Put it in the first scene of the run.
 cashBundlesManager* BuildCashBundlesManager(const std::string& balanceKey = "PlayerCash");
+// On "CashBundlePanel" (a backdrop): the offers "FreeClaimBtn", "VideoBundleBtn" and
+// "LargeBundleBtn" (functionVideo 0, 1, 2; their labels are the captions), "CoinsVideoBtn",
+// "CloseCashBundleBtn", the overlay "blackOut" and "panelConfirmation" ("confirmCash",
+// "ConfirmOkBtn"), both hidden.
+
+// The cash screen, a root canvas "CashBundlesScreen" that survives scene loads: "_UIRoot"
+// (hidden) with "_ClaimFreeBtn", "WatchVideoCoinsBtn", "_3VideosBtn" and "CloseCashScreenBtn".
+CashBundlesScreen* BuildCashBundlesScreen();
 
 // The in-mission weapon panel "GamePlayWeaponSelection": buttons "Weapon_1" to "Weapon_17"
 // (index = weapon number - 1; children "Label" and "Lock"). A tap on button n calls

@@ -53,6 +53,7 @@ void BuildServices() {
 
     // The cash-bundle offers pay into the player's wallet, which every label reads as "Cash".
     BuildCashBundlesManager(GameConfiguration::CashKey);
+    BuildCashBundlesScreen();
 }
 
 }  // namespace

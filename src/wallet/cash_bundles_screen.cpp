@@ -1,0 +1,82 @@
+// The cash screen. See cash_bundles_screen.h.
+#include "wallet/cash_bundles_screen.h"
+
+#include "ads/tark_ads_manager.h"
+#include "frontend/generic_popup.h"
+#include "platform/prefs/prefs_store.h"
+#include "state/game_configuration.h"
+#include "wallet/video_offers.h"
+
+using namespace engine;
+
+CashBundlesScreen* CashBundlesScreen::Instance() { return _instance->get(); }
+
+void CashBundlesScreen::Awake() {
+    if (CashBundlesScreen* live = Instance(); live && live != this) {
+        Destroy(gameObject());
+        return;
+    }
+    _instance = Ref<CashBundlesScreen>(this);
+    DontDestroyOnLoad(transform()->root()->gameObject());
+    GenericPopup::cashScreenShowIcon = [] {
+        if (auto* screen = Instance()) screen->ShowIcon();
+    };
+}
+
+void CashBundlesScreen::Start() {
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_FREE_CLAIM_1000) == 1 && _ClaimFreeBtn)
+        _ClaimFreeBtn->setInteractable(false);
+}
+
+void CashBundlesScreen::ShowCashBundleScreen() {
+    // The cross-promotion client would hide its icons here; it is not in the game yet.
+    if (_UIRoot) _UIRoot->SetActive(true);
+    Transform* bar = topBarTransform->get();
+    if (bar && bar->parent() == transform()->parent()) transform()->SetSiblingIndex(bar->GetSiblingIndex() - 1);
+}
+
+void CashBundlesScreen::HideCashBundleScreen() {
+    if (_UIRoot) _UIRoot->SetActive(false);
+    ShowIcon();
+}
+
+// Both place the cross-promotion icons for the screen the player is on; without the client
+// there is nothing to place.
+void CashBundlesScreen::ShowIcon() {}
+void CashBundlesScreen::CheckScene() {}
+
+void CashBundlesScreen::ClaimFreeBtnClick() {
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_FREE_CLAIM_1000) != 0) return;
+    {
+        PrefsBatch claim;  // the cash and the claimed flag land together or not at all
+        GameConfiguration::AddCash(kFreeClaim);
+        GameConfiguration::SetIntegerKeyValue(GameConfiguration::KEY_FREE_CLAIM_1000, 1);
+    }
+    if (_ClaimFreeBtn) _ClaimFreeBtn->setInteractable(false);
+}
+
+void CashBundlesScreen::WatchVideoCoinsBtnClick() {
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation2,
+                               TarkAdsManager::Bind(this, &CashBundlesScreen::WatchVideoCoinsCallback));
+}
+
+void CashBundlesScreen::WatchVideoCoinsCallback(const std::string& adState, const std::string&) {
+    if (adState != TarkAdsManager::kRewardedComplete) return;
+    VideoOffers::PayCoinsWithPopup(kOneVideo);
+    // The only offer that rewrites the top bar's figure at once.
+    if (refreshTopBarCoins.get()) refreshTopBarCoins.get()();
+}
+
+void CashBundlesScreen::ThreeVideosBtnClick() {
+    if (auto* ads = TarkAdsManager::Instance())
+        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation2,
+                               TarkAdsManager::Bind(this, &CashBundlesScreen::ThreeVideosCallback));
+}
+
+void CashBundlesScreen::ThreeVideosCallback(const std::string& adState, const std::string&) {
+    if (adState != TarkAdsManager::kRewardedComplete) return;
+    if (++videosCount < 3) return;
+    videosCount = 0;
+    VideoOffers::PayCoinsWithPopup(kThreeVideos);
+}
