@@ -12,6 +12,7 @@
 #include "mission_scene_support.h"
 #include "platform/ui/ui_query.h"
 #include "services/tark_sound_manager.h"
+#include "support/advert.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         if (closeNotice) TapOk("PrivacyNoticeOkBtn");
     }
     void TapOk(const std::string& target) {
+        CloseAdvert(run);
         const ui::PressResult r = ui::Press(target);
         ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
         run.StepSeconds(0.5);
