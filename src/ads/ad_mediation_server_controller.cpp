@@ -26,6 +26,23 @@ const AdMediationServerController& Self() { return AdMediationServerController::
 void Info(const std::string& text) { TarkLogsManager::DebugLog(Self(), text); }
 void Error(const std::string& text) { TarkLogsManager::DebugLogError(Self(), text); }
 
+// The thirteen ids a document sets ("VungleAppID" is never read), with their keys.
+const std::pair<TarkId TarkAdNetworkIDS::*, const char*> kDocumentIds[] = {
+    {&TarkAdNetworkIDS::_admobAppID, TarkConstants::KEY_AdmobAppID},
+    {&TarkAdNetworkIDS::_admobBannerID, TarkConstants::KEY_AdmobBannerID},
+    {&TarkAdNetworkIDS::_admobInterstitialID, TarkConstants::KEY_AdmobInterstitialID},
+    {&TarkAdNetworkIDS::_admobRewardedID, TarkConstants::KEY_AdmobRewardedID},
+    {&TarkAdNetworkIDS::_unityAppID, TarkConstants::KEY_UnityAppID},
+    {&TarkAdNetworkIDS::_fbBannerID, TarkConstants::KEY_FBBannerID},
+    {&TarkAdNetworkIDS::_fbInterID, TarkConstants::KEY_FBInterID},
+    {&TarkAdNetworkIDS::_fbRewardedID, TarkConstants::KEY_FBRewardedID},
+    {&TarkAdNetworkIDS::_ISAPPID, TarkConstants::KEY_ISAPPID},
+    {&TarkAdNetworkIDS::_AppLovinSDKKey, TarkConstants::KEY_AppLovinSDKKey},
+    {&TarkAdNetworkIDS::_MopubBannerID, TarkConstants::KEY_MopubBannerID},
+    {&TarkAdNetworkIDS::_MopubInterstitialID, TarkConstants::KEY_MopubInterstitialID},
+    {&TarkAdNetworkIDS::_MopubRewardedID, TarkConstants::KEY_MopubRewardedID},
+};
+
 const Json* Field(const Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
@@ -189,20 +206,7 @@ void AdMediationServerController::populateTarkAdsParamsFromResponse(const Json& 
 
     if (const Json* ids = Field(document, TarkConstants::KEY_AdIDs)) {
         TarkAdNetworkIDS fresh;
-        auto id = [&](const char* key) { return ReadText(Field(*ids, key)); };
-        fresh._admobAppID = id(TarkConstants::KEY_AdmobAppID);
-        fresh._admobBannerID = id(TarkConstants::KEY_AdmobBannerID);
-        fresh._admobInterstitialID = id(TarkConstants::KEY_AdmobInterstitialID);
-        fresh._admobRewardedID = id(TarkConstants::KEY_AdmobRewardedID);
-        fresh._unityAppID = id(TarkConstants::KEY_UnityAppID);
-        fresh._fbBannerID = id(TarkConstants::KEY_FBBannerID);
-        fresh._fbInterID = id(TarkConstants::KEY_FBInterID);
-        fresh._fbRewardedID = id(TarkConstants::KEY_FBRewardedID);
-        fresh._ISAPPID = id(TarkConstants::KEY_ISAPPID);
-        fresh._AppLovinSDKKey = id(TarkConstants::KEY_AppLovinSDKKey);
-        fresh._MopubBannerID = id(TarkConstants::KEY_MopubBannerID);
-        fresh._MopubInterstitialID = id(TarkConstants::KEY_MopubInterstitialID);
-        fresh._MopubRewardedID = id(TarkConstants::KEY_MopubRewardedID);
+        for (const auto& [field, key] : kDocumentIds) fresh.*field = ReadText(Field(*ids, key));
         manager._tarkAdNetworkIDS = std::move(fresh);
     } else {
         Error("Error in json response format");
@@ -230,10 +234,7 @@ void AdMediationServerController::populateTarkAdsParamsEmpty(TarkAdsManager& man
     manager._AllEnabled = false;
     manager._TestMode = false;
     TarkAdNetworkIDS ids;
-    for (TarkId* f : {&ids._admobAppID, &ids._admobBannerID, &ids._admobInterstitialID, &ids._admobRewardedID,
-                      &ids._unityAppID, &ids._fbBannerID, &ids._fbInterID, &ids._fbRewardedID, &ids._ISAPPID,
-                      &ids._AppLovinSDKKey, &ids._MopubBannerID, &ids._MopubInterstitialID, &ids._MopubRewardedID})
-        *f = std::string();
+    for (const auto& [field, key] : kDocumentIds) ids.*field = std::string();
     manager._tarkAdNetworkIDS = std::move(ids);
     TarkAdType type;
     type._tarkBannerMediation._position = static_cast<BannerPosition>(0);

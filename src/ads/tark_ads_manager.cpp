@@ -441,29 +441,42 @@ void TarkAdsManager::RewardMoment(AdNetworkName network) {
 
 // ---- Per-network shows ----
 
-bool TarkAdsManager::showAdmobInterstitial() {
+// AdMob's and Unity's shows: ads on, the network's id present, an advert ready, then show.
+bool TarkAdsManager::ShowWhenReady(const TarkId& id, const char* emptyLog, bool ready, const char* notReadyLog,
+                                   const std::function<void()>& show) {
     if (!ShouldProceedForAds()) return false;
-    if (IsEmptyId(_tarkAdNetworkIDS._admobInterstitialID)) {
-        Log("AdmobInterstitial ID Empty");
+    if (IsEmptyId(id)) {
+        Log(emptyLog);
         return false;
     }
-    if (!AM_Interstitial || !AM_Interstitial->IsLoaded()) return false;
-    AM_Interstitial->Show();
+    if (!ready) {
+        if (notReadyLog) Log(notReadyLog);
+        return false;
+    }
+    show();
     return true;
 }
 
+// AppLovin's: no ads-on test or id check of their own; a miss asks for the next advert.
+bool TarkAdsManager::ShowOrRequest(bool ready, const std::function<void()>& show, const char* missLog,
+                                   const std::function<void()>& request) {
+    if (ready) {
+        show();
+        return true;
+    }
+    Log(missLog);
+    request();
+    return false;
+}
+
+bool TarkAdsManager::showAdmobInterstitial() {
+    return ShowWhenReady(_tarkAdNetworkIDS._admobInterstitialID, "AdmobInterstitial ID Empty",
+                         AM_Interstitial && AM_Interstitial->IsLoaded(), nullptr, [this] { AM_Interstitial->Show(); });
+}
+
 bool TarkAdsManager::ShowUnityInterstitial() {
-    if (!ShouldProceedForAds()) return false;
-    if (IsEmptyId(_tarkAdNetworkIDS._unityAppID)) {
-        Log("Unity Ads ID Empty");
-        return false;
-    }
-    if (!Advertisement::IsReady(UnityAdVideoPlacement)) {
-        Log("Unity Ad not available");
-        return false;
-    }
-    Advertisement::Show();
-    return true;
+    return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty", Advertisement::IsReady(UnityAdVideoPlacement),
+                         "Unity Ad not available", [] { Advertisement::Show(); });
 }
 
 bool TarkAdsManager::ShowTarkAdsInterstitial() {
@@ -479,48 +492,25 @@ bool TarkAdsManager::ShowTarkAdsInterstitial() {
 }
 
 bool TarkAdsManager::ShowAppLovinInterstitial() {
-    if (AppLovin::HasPreloadedInterstitial()) {
-        AppLovin::ShowInterstitial();
-        return true;
-    }
-    Log("AppLovin Interstitial Ad Not Ready. Requesting again ...");
-    AppLovin::PreloadInterstitial();
-    return false;
+    return ShowOrRequest(AppLovin::HasPreloadedInterstitial(), [] { AppLovin::ShowInterstitial(); },
+                         "AppLovin Interstitial Ad Not Ready. Requesting again ...", [] { AppLovin::PreloadInterstitial(); });
 }
 
 bool TarkAdsManager::showAdmobRewardedAds() {
-    if (!ShouldProceedForAds()) return false;
-    if (IsEmptyId(_tarkAdNetworkIDS._admobRewardedID)) {
-        Log("AdmobRewarded ID Empty");
-        return false;
-    }
-    if (!AM_rewardedAd || !AM_rewardedAd->IsLoaded()) return false;
-    AM_rewardedAd->Show();
-    return true;
+    return ShowWhenReady(_tarkAdNetworkIDS._admobRewardedID, "AdmobRewarded ID Empty",
+                         AM_rewardedAd && AM_rewardedAd->IsLoaded(), nullptr, [this] { AM_rewardedAd->Show(); });
 }
 
 bool TarkAdsManager::ShowUnityRewardedAds() {
-    if (!ShouldProceedForAds()) return false;
-    if (IsEmptyId(_tarkAdNetworkIDS._unityAppID)) {
-        Log("Unity Ads ID Empty");
-        return false;
-    }
-    if (!Advertisement::IsReady(UnityAdRewardPlacement)) {
-        Log("Unity Rewarded Ad not available");
-        return false;
-    }
-    Advertisement::Show(UnityAdRewardPlacement);
-    return true;
+    return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty",
+                         Advertisement::IsReady(UnityAdRewardPlacement), "Unity Rewarded Ad not available",
+                         [this] { Advertisement::Show(UnityAdRewardPlacement); });
 }
 
 bool TarkAdsManager::ShowApplovinRewarded() {
-    if (AppLovin::IsIncentInterstitialReady()) {
-        AppLovin::ShowRewardedInterstitial();
-        return true;
-    }
-    Log("AppLovin Rewarded Not available. Requesting again....");
-    AppLovin::LoadRewardedInterstitial();
-    return false;
+    return ShowOrRequest(AppLovin::IsIncentInterstitialReady(), [] { AppLovin::ShowRewardedInterstitial(); },
+                         "AppLovin Rewarded Not available. Requesting again....",
+                         [] { AppLovin::LoadRewardedInterstitial(); });
 }
 
 Routine TarkAdsManager::RequestInterstitialCR(AdNetworkName network) {

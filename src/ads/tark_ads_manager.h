@@ -144,6 +144,10 @@ public:
 private:
     // A network reports that the user earned the reward of the video it showed.
     void RewardMoment(AdNetworkName network);
+    bool ShowWhenReady(const TarkId& id, const char* emptyLog, bool ready, const char* notReadyLog,
+                       const std::function<void()>& show);
+    bool ShowOrRequest(bool ready, const std::function<void()>& show, const char* missLog,
+                       const std::function<void()>& request);
     void NoteShow(bool rewarded, PlaceholderName placeholder, AdNetworkName network);
     const PlaceHolder* FindPlaceholder(const std::vector<PlaceHolder>& list, PlaceholderName name) const;
     void Log(const std::string& text) const;
