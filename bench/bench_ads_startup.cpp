@@ -44,7 +44,8 @@ double WorstFrameToMenu(Scenario scenario, const std::string& baseUrl) {
     auto timed = [&](auto&& step) {
         auto t0 = std::chrono::steady_clock::now();
         step();
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        worst =
+            std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     };
     bool booted = false;
     timed([&] { booted = rt.BootScene(0); });
@@ -64,7 +65,8 @@ double WorstFrameToMenu(Scenario scenario, const std::string& baseUrl) {
 struct Server {
     Server() {
         fs::create_directories(root / "AdsMediation");
-        std::ofstream(root / "AdsMediation" / (engine::Settings().packageName + ".json")) << *engine::Resources::LoadText("AdsData");
+        std::ofstream(root / "AdsMediation" / (engine::Settings().packageName + ".json"))
+            << *engine::Resources::LoadText("AdsData");
         std::string error;
         server.Start(root, 0, &error);
     }

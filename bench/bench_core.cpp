@@ -36,8 +36,8 @@ void BM_FrameEmptyUpdate(benchmark::State& state) {
     for (int i = 0; i < n; ++i) engine::GameObject::Create("B" + std::to_string(i))->AddComponent<EmptyUpdate>();
     rt->Step();  // their Start
     for (auto _ : state) rt->Step();
-    state.counters["per_behaviour"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameEmptyUpdate)->Arg(1000)->Arg(10000);
 
@@ -47,13 +47,14 @@ void BM_FrameWaitingRoutines(benchmark::State& state) {
     auto rt = MakeRuntime();
     auto* holder = engine::GameObject::Create("Holder");
     for (int i = 0; i < n / 10; ++i) {
-        auto* b = engine::GameObject::Create("R" + std::to_string(i), holder->transform())->AddComponent<engine::Behaviour>();
+        auto* b =
+            engine::GameObject::Create("R" + std::to_string(i), holder->transform())->AddComponent<engine::Behaviour>();
         for (int k = 0; k < 10; ++k) b->StartCoroutine(Parked());
     }
     rt->Step();
     for (auto _ : state) rt->Step();
-    state.counters["per_routine"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_routine"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWaitingRoutines)->Arg(10000);
 
@@ -65,8 +66,8 @@ void BM_FramePollingRoutines(benchmark::State& state) {
     for (int i = 0; i < n; ++i) b->StartCoroutine(Polling(&never));
     rt->Step();
     for (auto _ : state) rt->Step();
-    state.counters["per_routine"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_routine"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePollingRoutines)->Arg(10000);
 
@@ -90,8 +91,8 @@ void BM_SceneTeardownWithRoutines(benchmark::State& state) {
         state.ResumeTiming();
         rt.BootScene(1);
     }
-    state.counters["per_behaviour"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SceneTeardownWithRoutines)->Arg(10000)->Unit(benchmark::kMillisecond);
 

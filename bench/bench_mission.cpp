@@ -19,10 +19,10 @@
 #include "platform/kits/fps/fps.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/resources/resources.h"
+#include "process_status.h"
 #include "scenes/build_list.h"
 #include "scenes/content/missions_content.h"
 #include "state/game_configuration.h"
-#include "process_status.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Mission {
         rt->BootScene("GamePlay_1");
         rt->StepFrames(1);
         if (auto* p = fps::FPSPlayer::Current()) p->invulnerable = true;
-        rt->StepSeconds(0.6);   // the objectives panel shows and freezes the game
+        rt->StepSeconds(0.6);  // the objectives panel shows and freezes the game
         if (auto* o = FindObjectOfType<OnObjectives>()) o->OkButtonWork();
         auto* waves = MyNPCWaveManager::instance->get();
         // The clock would fail the mission after its minutes and freeze the game, and a long

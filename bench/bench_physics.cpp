@@ -63,8 +63,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.counters["colliders"] = static_cast<double>(world.colliderCount());
     state.counters["contacts"] = static_cast<double>(world.contactCount());
-    state.counters["ns_per_collider"] = benchmark::Counter(
-        static_cast<double>(world.colliderCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_collider"] =
+        benchmark::Counter(static_cast<double>(world.colliderCount()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();

@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlaceHolder place{PlaceholderName::MainMenuRewarded, {AdNetworkName::APPLOVIN}};
     manager->_tarkAdType._tarkRewardedMediation._placeHolder = {place};
     int paid = 0;
-    manager->ShowRewardedVideo(PlaceholderName::MainMenuRewarded, [&paid](const std::string& state, const std::string&) {
-        if (state != TarkAdsManager::kRewardedComplete) std::abort();
-        ++paid;
-    });
+    manager->ShowRewardedVideo(PlaceholderName::MainMenuRewarded,
+                               [&paid](const std::string& state, const std::string&) {
+                                   if (state != TarkAdsManager::kRewardedComplete) std::abort();
+                                   ++paid;
+                               });
     while (!input.empty()) {
         std::size_t end = input.find('\n');
         std::string text(input.substr(0, end));

@@ -3,8 +3,8 @@
 // exception, a sanitizer report, a hang) is a fault.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -35,12 +35,9 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"missions", Refusal<ReadMissionsContent>},
-    {"environments", Refusal<ReadEnvironmentsContent>},
-    {"shop", Refusal<ReadShopContent>},
-    {"level_objects", Refusal<ReadLevelObjectsContent>},
-    {"infinite", Refusal<ReadInfiniteContent>},
-    {"main_menu", Refusal<ReadMainMenuContent>},
+    {"missions", Refusal<ReadMissionsContent>}, {"environments", Refusal<ReadEnvironmentsContent>},
+    {"shop", Refusal<ReadShopContent>},         {"level_objects", Refusal<ReadLevelObjectsContent>},
+    {"infinite", Refusal<ReadInfiniteContent>}, {"main_menu", Refusal<ReadMainMenuContent>},
     {"clips", Refusal<ReadClipsContent>},
 };
 

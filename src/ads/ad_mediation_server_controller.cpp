@@ -100,8 +100,7 @@ Routine DownloadRoutine(Ref<TarkAdsManager> manager, std::string url) {
             Error("Package Name: " + controller.packagesURL + " not Found On Server");
             controller.UseFallback(*m);
             co_return;
-        case WebResult::Success:
-            break;
+        case WebResult::Success: break;
         default:
             Error(request->error());
             controller.UseFallback(*m);

@@ -69,8 +69,8 @@ void TarkAdsManager::Awake() {
 
 void TarkAdsManager::OnEnable() {
     if (_instance->get() != this) return;
-    populateListener_ = AdMediationServerController::onPopulateTarkAdsParmsCallback->Add(
-        [self = Ref<TarkAdsManager>(this)] {
+    populateListener_ =
+        AdMediationServerController::onPopulateTarkAdsParmsCallback->Add([self = Ref<TarkAdsManager>(this)] {
             if (self) self->AdMediationServerController_onPopulateTarkAdsParmsCallback();
         });
 }
@@ -138,8 +138,9 @@ void TarkAdsManager::intializeAdmobBanner() {
         if (_TestMode) ids._admobBannerID = admob::TestIds::Banner;
         auto size = TarkUtils::GetAdmobBannerSizeFromTarkBannerSize(banner._size);
         // A size the plug-in has no name for would be its null size; the standard banner is the sound stand-in.
-        bannerView = std::make_shared<admob::BannerView>(*ids._admobBannerID, size.value_or(admob::AdSize::Banner),
-                                                          TarkUtils::GetAdmobBannerPosFromTarkBannerPos(banner._position));
+        bannerView =
+            std::make_shared<admob::BannerView>(*ids._admobBannerID, size.value_or(admob::AdSize::Banner),
+                                                TarkUtils::GetAdmobBannerPosFromTarkBannerPos(banner._position));
         RequestAdmobBanner();
     }
 }
@@ -261,7 +262,8 @@ void TarkAdsManager::intializeTarkVrossPromotion() {
     });
     promo->onAdOpening.AddListener([](const std::string&) {});
     promo->onAdClosed.AddListener([self](const std::string&) {
-        if (self && !self->_isDevBannerHide && self->_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::ShowAd();
+        if (self && !self->_isDevBannerHide && self->_currentBannerNetwork == AdNetworkName::APPLOVIN)
+            AppLovin::ShowAd();
     });
 }
 
@@ -371,8 +373,7 @@ void TarkAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
                 }
                 break;
             case AdNetworkName::FACEBOOK:
-            case AdNetworkName::IRONSOURCE:
-                break;
+            case AdNetworkName::IRONSOURCE: break;
             default:
                 Log("ShowInterstitial(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
                 break;
@@ -414,8 +415,7 @@ void TarkAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnReward
                 break;
             }
             case AdNetworkName::FACEBOOK:
-            case AdNetworkName::IRONSOURCE:
-                break;
+            case AdNetworkName::IRONSOURCE: break;
             default:
                 Log("ShowRewardedVideo(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
                 return;
@@ -475,8 +475,9 @@ bool TarkAdsManager::showAdmobInterstitial() {
 }
 
 bool TarkAdsManager::ShowUnityInterstitial() {
-    return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty", Advertisement::IsReady(UnityAdVideoPlacement),
-                         "Unity Ad not available", [] { Advertisement::Show(); });
+    return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty",
+                         Advertisement::IsReady(UnityAdVideoPlacement), "Unity Ad not available",
+                         [] { Advertisement::Show(); });
 }
 
 bool TarkAdsManager::ShowTarkAdsInterstitial() {
@@ -492,8 +493,9 @@ bool TarkAdsManager::ShowTarkAdsInterstitial() {
 }
 
 bool TarkAdsManager::ShowAppLovinInterstitial() {
-    return ShowOrRequest(AppLovin::HasPreloadedInterstitial(), [] { AppLovin::ShowInterstitial(); },
-                         "AppLovin Interstitial Ad Not Ready. Requesting again ...", [] { AppLovin::PreloadInterstitial(); });
+    return ShowOrRequest(
+        AppLovin::HasPreloadedInterstitial(), [] { AppLovin::ShowInterstitial(); },
+        "AppLovin Interstitial Ad Not Ready. Requesting again ...", [] { AppLovin::PreloadInterstitial(); });
 }
 
 bool TarkAdsManager::showAdmobRewardedAds() {
@@ -508,9 +510,9 @@ bool TarkAdsManager::ShowUnityRewardedAds() {
 }
 
 bool TarkAdsManager::ShowApplovinRewarded() {
-    return ShowOrRequest(AppLovin::IsIncentInterstitialReady(), [] { AppLovin::ShowRewardedInterstitial(); },
-                         "AppLovin Rewarded Not available. Requesting again....",
-                         [] { AppLovin::LoadRewardedInterstitial(); });
+    return ShowOrRequest(
+        AppLovin::IsIncentInterstitialReady(), [] { AppLovin::ShowRewardedInterstitial(); },
+        "AppLovin Rewarded Not available. Requesting again....", [] { AppLovin::LoadRewardedInterstitial(); });
 }
 
 Routine TarkAdsManager::RequestInterstitialCR(AdNetworkName network) {
@@ -538,15 +540,19 @@ Routine TarkAdsManager::RequestRewardedCR(AdNetworkName network) {
 void TarkAdsManager::showBanner() {
     if (!ShouldProceedForAds()) return;
     _isDevBannerHide = false;
-    if (_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::ShowAd();
-    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView) bannerView->Show();
+    if (_currentBannerNetwork == AdNetworkName::APPLOVIN)
+        AppLovin::ShowAd();
+    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView)
+        bannerView->Show();
 }
 
 void TarkAdsManager::hideBanner() {
     if (!ShouldProceedForAds()) return;
     _isDevBannerHide = true;
-    if (_currentBannerNetwork == AdNetworkName::APPLOVIN) AppLovin::HideAd();
-    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView) bannerView->Hide();
+    if (_currentBannerNetwork == AdNetworkName::APPLOVIN)
+        AppLovin::HideAd();
+    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView)
+        bannerView->Hide();
 }
 
 void TarkAdsManager::destroyBanner() {

@@ -8,11 +8,26 @@
 
 namespace {
 
-constexpr std::array<const char*, 20> kPlaceholderNames{
-    "MainMenuPlay",         "LvlSelectNext",        "ItemSelectNext",        "GamePlayComplete", "GamePlayFail",
-    "SettingsBtn",          "HomeBtn",              "RetryBtn",              "PauseBtn",         "Location1",
-    "Location2",            "Location3",            "Location4",             "MainMenuRewarded", "LvlSelectionRewarded",
-    "ItemSelectionRewarded", "LvlRetryRewarded",    "RewardedLocation1",     "RewardedLocation2", "RewardedLocation3"};
+constexpr std::array<const char*, 20> kPlaceholderNames{"MainMenuPlay",
+                                                        "LvlSelectNext",
+                                                        "ItemSelectNext",
+                                                        "GamePlayComplete",
+                                                        "GamePlayFail",
+                                                        "SettingsBtn",
+                                                        "HomeBtn",
+                                                        "RetryBtn",
+                                                        "PauseBtn",
+                                                        "Location1",
+                                                        "Location2",
+                                                        "Location3",
+                                                        "Location4",
+                                                        "MainMenuRewarded",
+                                                        "LvlSelectionRewarded",
+                                                        "ItemSelectionRewarded",
+                                                        "LvlRetryRewarded",
+                                                        "RewardedLocation1",
+                                                        "RewardedLocation2",
+                                                        "RewardedLocation3"};
 
 }  // namespace
 

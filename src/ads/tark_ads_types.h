@@ -12,19 +12,59 @@
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 
 enum class AdNetworkName : int {
-    NONE = -1, ADMOB = 0, UNITY = 1, TARKADS = 2, APPLOVIN = 3, FACEBOOK = 4, IRONSOURCE = 5, VUNGLE = 6, MOPUB = 7
+    NONE = -1,
+    ADMOB = 0,
+    UNITY = 1,
+    TARKADS = 2,
+    APPLOVIN = 3,
+    FACEBOOK = 4,
+    IRONSOURCE = 5,
+    VUNGLE = 6,
+    MOPUB = 7
 };
 
-enum class BannerPosition : int { NONE = -1, Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition : int {
+    NONE = -1,
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
-enum class BannerSize : int { NONE = -1, Banner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4, SmartBanner = 5 };
+enum class BannerSize : int {
+    NONE = -1,
+    Banner = 1,
+    MediumRectangle = 2,
+    IABBanner = 3,
+    Leaderboard = 4,
+    SmartBanner = 5
+};
 
 enum class PlaceholderName : int {
     NONE = -1,
-    MainMenuPlay = 0, LvlSelectNext, ItemSelectNext, GamePlayComplete, GamePlayFail, SettingsBtn, HomeBtn, RetryBtn,
-    PauseBtn, Location1, Location2, Location3, Location4,
-    MainMenuRewarded = 13, LvlSelectionRewarded, ItemSelectionRewarded, LvlRetryRewarded, RewardedLocation1,
-    RewardedLocation2, RewardedLocation3 = 19,
+    MainMenuPlay = 0,
+    LvlSelectNext,
+    ItemSelectNext,
+    GamePlayComplete,
+    GamePlayFail,
+    SettingsBtn,
+    HomeBtn,
+    RetryBtn,
+    PauseBtn,
+    Location1,
+    Location2,
+    Location3,
+    Location4,
+    MainMenuRewarded = 13,
+    LvlSelectionRewarded,
+    ItemSelectionRewarded,
+    LvlRetryRewarded,
+    RewardedLocation1,
+    RewardedLocation2,
+    RewardedLocation3 = 19,
 };
 
 // The enumeration names as the services' log lines write them ("ADMOB", "MainMenuPlay").

@@ -49,13 +49,13 @@ using engine::touch::TouchInput;
 namespace {
 
 constexpr int kEnvironments = 6;
-constexpr double kReactionSeconds = 0.4;     // between two taps
-constexpr double kReadResultSeconds = 1.5;   // a look at the result figures before going on
+constexpr double kReactionSeconds = 0.4;    // between two taps
+constexpr double kReadResultSeconds = 1.5;  // a look at the result figures before going on
 constexpr float kTurnDegreesPerSecond = 240.0f;
-constexpr float kCloseEnough = 25.0f;        // metres: nearer than this the bot stands and shoots
-constexpr int kVisibilityChecks = 3;         // nearest enemies given a line-of-sight ray per frame
+constexpr float kCloseEnough = 25.0f;  // metres: nearer than this the bot stands and shoots
+constexpr int kVisibilityChecks = 3;   // nearest enemies given a line-of-sight ray per frame
 constexpr float kLowHealth = 40.0f;
-constexpr int kSkipEveryNthVideo = 4;       // a person loses patience now and then
+constexpr int kSkipEveryNthVideo = 4;  // a person loses patience now and then
 constexpr int kDoubleRewardEveryNthWin = 3;
 constexpr double kSkipAfterSeconds = 2.0;
 
@@ -87,9 +87,9 @@ std::vector<std::string> EnvironmentNames() {
     std::vector<std::string> names;
     try {
         for (const auto& e : LoadEnvironmentsContent().environments) names.push_back(e.name);
-    } catch (const std::exception&) {
-    }
-    for (int e = static_cast<int>(names.size()); e < kEnvironments; ++e) names.push_back("environment " + std::to_string(e + 1));
+    } catch (const std::exception&) {}
+    for (int e = static_cast<int>(names.size()); e < kEnvironments; ++e)
+        names.push_back("environment " + std::to_string(e + 1));
     return names;
 }
 
@@ -370,7 +370,8 @@ private:
             price_[wish_] = LeadingNumber(TextOf(panel + "coinsBtn/itemPriceTxt"));
             if (price_[wish_] && cash_ && *price_[wish_] <= *cash_) {
                 // The shop answers at once: the entry turns owned, or the sorry panel opens.
-                if (Tap(panel + "purchaseBtn") && Tappable(panel + "selectBtn")) Bought(kWishList[wish_], *price_[wish_]);
+                if (Tap(panel + "purchaseBtn") && Tappable(panel + "selectBtn"))
+                    Bought(kWishList[wish_], *price_[wish_]);
                 // The label shows the new balance when it is on screen; otherwise the bot
                 // does the sum itself.
                 if (!Shown(kCashLabel)) *cash_ -= *price_[wish_];
@@ -436,7 +437,8 @@ private:
         m_.stats = Find(c + "StatsPanel");
         m_.loading = Find(c + "LoadingPanel");
         m_.weapons = Find(c + "GamePlayWeaponSelection");
-        if (GameObject* camera = Find("Player/Main Camera")) m_.look = camera->GetComponent<engine::fps::LookController>();
+        if (GameObject* camera = Find("Player/Main Camera"))
+            m_.look = camera->GetComponent<engine::fps::LookController>();
         if (GameObject* player = Find("Player")) m_.player = player->GetComponent<engine::fps::FPSPlayer>();
         if (GameObject* npcs = Find("NPC Manager")) m_.registry = npcs->GetComponent<engine::fps::NPCRegistry>();
         m_.resolved = true;
@@ -700,8 +702,10 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
     // A new run reset every class-wide value, the current settings among them.
     engine::Settings::SetCurrent(options.settings);
     engine::Log::ClearCapture();
-    if (options.diskStore) PlayerPrefs::SetStore(engine::OpenPrefsStore(options.settings.dataDir));
-    else PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+    if (options.diskStore)
+        PlayerPrefs::SetStore(engine::OpenPrefsStore(options.settings.dataDir));
+    else
+        PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
     summary.diskStore = options.diskStore;
     // Two runs on one data folder would each overwrite the other's earnings.
     if (const engine::PrefsStatus store = PlayerPrefs::Status(); store.folderInUse) {
@@ -727,8 +731,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         }
         if (now - bot.lastResultAt() > options.stuckMinutes * 60.0) {
             summary.stopped = "stuck";
-            summary.error = "no mission result for " + Clock(options.stuckMinutes * 60.0) + " of game time; " +
-                            bot.Whereabouts();
+            summary.error =
+                "no mission result for " + Clock(options.stuckMinutes * 60.0) + " of game time; " + bot.Whereabouts();
             break;
         }
         bot.Act(now, frameSeconds);
@@ -753,8 +757,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
     {
         summary.cash = GameConfiguration::getTotalCash();
         for (int e = 0; e < kEnvironments; ++e)
-            summary.levelsUnlocked[static_cast<std::size_t>(e)] =
-                GameConfiguration::UnlockedLevelCount(e);
+            summary.levelsUnlocked[static_cast<std::size_t>(e)] = GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
         summary.weaponName = std::string(GameConfiguration::WeaponCode(summary.weapon));
         summary.videosWatched = bot.videosWatched();
@@ -772,7 +775,8 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
     PlayerPrefs::SetStore(nullptr);
 
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (summary.frames > 0) summary.microsecondsPerFrame = summary.wallSeconds * 1e6 / static_cast<double>(summary.frames);
+    if (summary.frames > 0)
+        summary.microsecondsPerFrame = summary.wallSeconds * 1e6 / static_cast<double>(summary.frames);
     if (summary.wallSeconds > 0) summary.speed = summary.simulatedSeconds / summary.wallSeconds;
     return summary;
 }
@@ -784,8 +788,8 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     out << "cash: " << s.cash << '\n';
     out << "levels unlocked:";
     for (std::size_t e = 0; e < s.levelsUnlocked.size(); ++e)
-        out << (e ? ", " : " ") << (e < s.environmentNames.size() ? s.environmentNames[e] : std::to_string(e + 1)) << ' '
-            << s.levelsUnlocked[e];
+        out << (e ? ", " : " ") << (e < s.environmentNames.size() ? s.environmentNames[e] : std::to_string(e + 1))
+            << ' ' << s.levelsUnlocked[e];
     out << '\n';
     out << "weapon: " << (s.weaponName.empty() ? "none" : s.weaponName) << " (number " << s.weapon << ")\n";
     out << "bought:";
@@ -793,9 +797,9 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     for (std::size_t i = 0; i < s.purchases.size(); ++i)
         out << (i ? ", " : " ") << s.purchases[i].weapon << " for " << s.purchases[i].price;
     out << '\n';
-    out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid
-        << " paid (" << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; "
-        << s.interstitialsClosed << " interstitials closed\n";
+    out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid << " paid ("
+        << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; " << s.interstitialsClosed
+        << " interstitials closed\n";
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -829,12 +833,13 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                         {"environments", s.environmentNames},
                         {"weapon", s.weapon},
                         {"weaponName", s.weaponName},
-                        {"videos", {{"watched", s.videosWatched},
-                                    {"skipped", s.videosSkipped},
-                                    {"paid", s.videosPaid},
-                                    {"cash", s.cashFromVideos},
-                                    {"payoutsMatch", s.videoPayoutsMatch()},
-                                    {"interstitialsClosed", s.interstitialsClosed}}},
+                        {"videos",
+                         {{"watched", s.videosWatched},
+                          {"skipped", s.videosSkipped},
+                          {"paid", s.videosPaid},
+                          {"cash", s.cashFromVideos},
+                          {"payoutsMatch", s.videoPayoutsMatch()},
+                          {"interstitialsClosed", s.interstitialsClosed}}},
                         {"frames", s.frames},
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};

@@ -37,13 +37,13 @@ struct AutoplayOptions {
 };
 
 struct AutoplayMission {
-    int environment = 0;  // 0-based, as stored
-    int level = 0;        // 0-based, as stored
+    int environment = 0;          // 0-based, as stored
+    int level = 0;                // 0-based, as stored
     std::string environmentName;  // from the environments' content
     std::string weapon;           // code of the weapon it was played with ("MINIGUN")
     bool won = false;
-    std::string reason;   // for a loss: "time" or "health"
-    double seconds = 0;   // simulated seconds from the objectives' OK to the result panel
+    std::string reason;  // for a loss: "time" or "health"
+    double seconds = 0;  // simulated seconds from the objectives' OK to the result panel
 };
 
 // A weapon the bot bought in the shop, at the price its tag read.
@@ -59,10 +59,10 @@ struct AutoplaySummary {
     std::vector<AutoplayPurchase> purchases;
     int won = 0, lost = 0;
     int cash = 0;
-    std::array<int, 6> levelsUnlocked{};  // stored eComplete_Level per environment
+    std::array<int, 6> levelsUnlocked{};        // stored eComplete_Level per environment
     std::vector<std::string> environmentNames;  // in the same order
-    int weapon = 0;                       // stored "Selected_Gun" at the end
-    std::string weaponName;               // its code; empty for a number outside the catalogue
+    int weapon = 0;                             // stored "Selected_Gun" at the end
+    std::string weaponName;                     // its code; empty for a number outside the catalogue
     std::int64_t frames = 0;
     double simulatedSeconds = 0;
     // Adverts: rewarded videos watched to the end and skipped, interstitials closed, and what

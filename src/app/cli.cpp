@@ -151,7 +151,8 @@ int RunCli(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--data-dir", dataDir, "folder of the preference store (setting dataDir)");
     app.add_option("--seed", seed, "seed of the engine-wide random source (setting seed)");
-    app.add_flag("--log-echo", logEcho, "echo info lines of the log too, not only warnings and errors (setting logEcho)");
+    app.add_flag("--log-echo", logEcho,
+                 "echo info lines of the log too, not only warnings and errors (setting logEcho)");
     app.add_option("--log-level", logLevel, "lowest echoed level: info, warning, error (setting logLevel)");
     app.add_flag("--quiet", quiet, "echo no log line, not even warnings and errors (setting logQuiet)");
 
@@ -223,8 +224,10 @@ int RunCli(int argc, char** argv) {
     engine::Settings::SetCurrent(*loaded.settings);
 
     if (*settings) {
-        if (settingsJson) std::cout << engine::ToJson(*loaded.settings).dump(2) << '\n';
-        else PrintSettingsTable(std::cout);
+        if (settingsJson)
+            std::cout << engine::ToJson(*loaded.settings).dump(2) << '\n';
+        else
+            PrintSettingsTable(std::cout);
         return 0;
     }
     if (*drive) {
@@ -249,8 +252,10 @@ int RunCli(int argc, char** argv) {
         autoplayOptions.diskStore = autoplayStore == "disk";
         autoplayOptions.settings = *loaded.settings;
         AutoplaySummary summary = RunAutoplay(autoplayOptions, &std::cerr);
-        if (autoplayJson) std::cout << AnswerLine(AutoplaySummaryJson(summary)) << '\n';
-        else std::cout << AutoplaySummaryText(summary);
+        if (autoplayJson)
+            std::cout << AnswerLine(AutoplaySummaryJson(summary)) << '\n';
+        else
+            std::cout << AutoplaySummaryText(summary);
         std::cout.flush();
         return summary.ok() ? 0 : 1;
     }

@@ -3,8 +3,8 @@
 
 #include <httplib.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -135,11 +135,12 @@ bool ConfigServer::Start(const std::filesystem::path& root, int port, std::strin
             // The full length is announced and the connection drops partway through it.
             auto shared = std::make_shared<std::string>(std::move(*body));
             std::size_t cut = *f.cutBodyAt;
-            res.set_content_provider(shared->size(), type, [shared, cut](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset >= cut) return false;
-                sink.write(shared->data() + offset, cut - offset);
-                return true;
-            });
+            res.set_content_provider(shared->size(), type,
+                                     [shared, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset >= cut) return false;
+                                         sink.write(shared->data() + offset, cut - offset);
+                                         return true;
+                                     });
             return;
         }
         res.set_content(*body, type);
@@ -166,7 +167,8 @@ ConfigServerCommand::ConfigServerCommand(CLI::App& app) {
     command_->add_option("--root", root_, "folder laid out as the server's paths")->required();
     command_->add_option("--port", port_, "port on 127.0.0.1 (default 8780, the configServerBrisco default)")
         ->check(CLI::Range(1, 65535));
-    command_->add_option("--status", status_, "answer every request with this HTTP status")->check(CLI::Range(100, 599));
+    command_->add_option("--status", status_, "answer every request with this HTTP status")
+        ->check(CLI::Range(100, 599));
     command_->add_option("--delay", delay_, "seconds to wait before each answer")->check(CLI::Range(0.0, 600.0));
     command_->add_option("--cut-body", cutBody_, "send only this many bytes of each body, then drop the connection")
         ->check(CLI::Range(0LL, 1LL << 40));
@@ -186,7 +188,8 @@ int ConfigServerCommand::Run() {
         std::fprintf(stderr, "squad config-server: %s\n", error.c_str());
         return 2;
     }
-    std::fprintf(stderr, "squad config-server: serving %s at %s (Ctrl-C stops)\n", root_.c_str(), server.BaseUrl().c_str());
+    std::fprintf(stderr, "squad config-server: serving %s at %s (Ctrl-C stops)\n", root_.c_str(),
+                 server.BaseUrl().c_str());
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     while (!interrupted) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -262,7 +262,8 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
         for (const auto& f : command->fields) known = known || f == key;
         if (!known) return DriveAnswer::Fail(*name + ": unknown key " + Quoted(key)).ToJson();
     }
-    if (command->needsBoot && !booted()) return DriveAnswer::Fail(*name + ": no scene booted yet (send boot first)").ToJson();
+    if (command->needsBoot && !booted())
+        return DriveAnswer::Fail(*name + ": no scene booted yet (send boot first)").ToJson();
 
     DriveArgs args(*name, object);
     DriveAnswer answer;

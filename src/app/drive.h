@@ -27,8 +27,8 @@
 namespace squad {
 
 struct DriveOptions {
-    engine::SettingsSource source;  // reloaded, with a boot's own overrides, at every boot
-    engine::Settings settings;  // as loaded from `source`
+    engine::SettingsSource source;              // reloaded, with a boot's own overrides, at every boot
+    engine::Settings settings;                  // as loaded from `source`
     std::vector<engine::SceneEntry> buildList;  // empty: the game's build list
 };
 

@@ -67,9 +67,11 @@ DriveAnswer Ads(DriveSession& s, DriveArgs& args) {
                          {"placeholder", ToString(r.placeholder)},
                          {"network", ToString(r.network)}});
     for (const auto& r : m->recentRewards())
-        rewards.push_back({{"time", DriveFloat(static_cast<float>(r.time))}, {"network", ToString(r.network)}, {"paid", r.paid}});
+        rewards.push_back(
+            {{"time", DriveFloat(static_cast<float>(r.time))}, {"network", ToString(r.network)}, {"paid", r.paid}});
     const auto& h = adnet::AdKit::History();
-    std::size_t from = h.size() > static_cast<std::size_t>(historyCount) ? h.size() - static_cast<std::size_t>(historyCount) : 0;
+    std::size_t from =
+        h.size() > static_cast<std::size_t>(historyCount) ? h.size() - static_cast<std::size_t>(historyCount) : 0;
     for (std::size_t i = from; i < h.size(); ++i)
         history.push_back({{"time", DriveFloat(static_cast<float>(h[i].time))},
                            {"network", adnet::ToString(h[i].network)},
@@ -95,7 +97,8 @@ DriveAnswer AdNet(DriveSession& s, DriveArgs& args) {
     auto name = args.String("network");
     if (!name) return DriveAnswer::Fail({});
     auto network = adnet::NetworkFromString(*name);
-    if (!network) return DriveAnswer::Fail("key \"network\": \"" + *name + "\" is not one of AdMob, UnityAds, AppLovin");
+    if (!network)
+        return DriveAnswer::Fail("key \"network\": \"" + *name + "\" is not one of AdMob, UnityAds, AppLovin");
     adnet::NetworkConfig config = adnet::AdKit::Config(*network);
     if (args.Has("latency")) {
         auto v = args.Number("latency", 0.0, adnet::AdKit::kMaxLatencySeconds);
@@ -131,11 +134,22 @@ DriveAnswer Config(DriveSession& s, DriveArgs&) {
 }  // namespace
 
 void AddAdsDriveCommands(DriveRegistry& registry) {
-    registry.Add({"ads", {"history"}, true, "ads [history=N]: the ads manager, the advert on show and the networks' latest lines", Ads});
-    registry.Add({"adnet", {"network", "latency", "fill", "rewardTwice"}, true,
-                  "adnet network=AdMob|UnityAds|AppLovin [latency=S] [fill=0..100] [rewardTwice=BOOL]: what a simulated network answers",
+    registry.Add({"ads",
+                  {"history"},
+                  true,
+                  "ads [history=N]: the ads manager, the advert on show and the networks' latest lines",
+                  Ads});
+    registry.Add({"adnet",
+                  {"network", "latency", "fill", "rewardTwice"},
+                  true,
+                  "adnet network=AdMob|UnityAds|AppLovin [latency=S] [fill=0..100] [rewardTwice=BOOL]: what a "
+                  "simulated network answers",
                   AdNet});
-    registry.Add({"config", {}, true, "config: where the ads configuration came from (download, last good, packaged, none)", Config});
+    registry.Add({"config",
+                  {},
+                  true,
+                  "config: where the ads configuration came from (download, last good, packaged, none)",
+                  Config});
 }
 
 }  // namespace squad

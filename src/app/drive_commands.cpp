@@ -41,7 +41,7 @@ constexpr double kMaxSecondsPerAdvance = 600.0;
 constexpr double kSecondsPerDay = 24 * 3600.0;
 constexpr double kLatestClockSeconds = 253402300799.0;  // 9999-12-31 23:59:59 UTC
 constexpr double kMaxClockDays = 3650;                  // per daily_clock move, either way
-constexpr std::int64_t kDefaultAudioHistory = 50;        // plays and stops an `audio` answer shows
+constexpr std::int64_t kDefaultAudioHistory = 50;       // plays and stops an `audio` answer shows
 constexpr std::int64_t kMaxAudioHistory = 4096;
 
 }  // namespace
@@ -131,10 +131,14 @@ std::optional<PrefWrite> CheckPrefValue(const std::string& key, const Json& valu
                                         std::string* error) {
     std::string where = "preference " + Quoted(key) + ": ";
     PrefType type;
-    if (given) type = *given;
-    else if (value.is_number_integer()) type = PrefType::Int;
-    else if (value.is_number_float()) type = PrefType::Float;
-    else if (value.is_string()) type = PrefType::String;
+    if (given)
+        type = *given;
+    else if (value.is_number_integer())
+        type = PrefType::Int;
+    else if (value.is_number_float())
+        type = PrefType::Float;
+    else if (value.is_string())
+        type = PrefType::String;
     else {
         *error = where + "expected an integer, a number or a string, found " + engine::JsonKindName(value);
         return std::nullopt;
@@ -142,9 +146,9 @@ std::optional<PrefWrite> CheckPrefValue(const std::string& key, const Json& valu
     switch (type) {
         case PrefType::Int: {
             if (!value.is_number_integer()) break;
-            bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                                   : value.get<std::int64_t>() >= INT32_MIN &&
-                                                         value.get<std::int64_t>() <= INT32_MAX;
+            bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= INT32_MAX
+                            : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
             if (!fits) {
                 *error = where + value.dump() + " is out of the 32-bit integer range";
                 return std::nullopt;
@@ -164,7 +168,10 @@ std::optional<PrefWrite> CheckPrefValue(const std::string& key, const Json& valu
             if (!value.is_string()) break;
             return PrefWrite{type, value};
     }
-    *error = where + "expected " + (type == PrefType::String ? "a string" : type == PrefType::Int ? "an integer" : "a number") +
+    *error = where + "expected " +
+             (type == PrefType::String ? "a string"
+              : type == PrefType::Int  ? "an integer"
+                                       : "a number") +
              " for type " + PrefTypeName(type) + ", found " + engine::JsonKindName(value);
     return std::nullopt;
 }
@@ -225,10 +232,13 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
             });
             if (!plain) return DriveAnswer::Fail("settings key " + Quoted(key) + ": not a settings key name");
-            if (value.is_string()) overrides.push_back(key + "=" + value.get<std::string>());
-            else if (value.is_number_integer() || value.is_boolean()) overrides.push_back(key + "=" + value.dump());
+            if (value.is_string())
+                overrides.push_back(key + "=" + value.get<std::string>());
+            else if (value.is_number_integer() || value.is_boolean())
+                overrides.push_back(key + "=" + value.dump());
             else
-                return DriveAnswer::Fail("settings key " + Quoted(key) + ": expected a string, an integer or a boolean, found " +
+                return DriveAnswer::Fail("settings key " + Quoted(key) +
+                                         ": expected a string, an integer or a boolean, found " +
                                          engine::JsonKindName(value));
         }
     }
@@ -241,7 +251,8 @@ DriveAnswer Boot(DriveSession& s, DriveArgs& args) {
     if (args.Has("store")) {
         auto v = args.String("store");
         if (!v) return args.Fail();
-        if (*v != "memory" && *v != "disk") return DriveAnswer::Fail("key \"store\": " + Quoted(*v) + " is not one of memory, disk");
+        if (*v != "memory" && *v != "disk")
+            return DriveAnswer::Fail("key \"store\": " + Quoted(*v) + " is not one of memory, disk");
         store = *v;
     }
     std::vector<std::pair<std::string, PrefWrite>> prefs;
@@ -372,9 +383,10 @@ DriveAnswer SetPref(DriveSession& s, DriveArgs& args) {
     auto w = CheckPrefValue(*key, args.object()["value"], type, &err);
     if (!w) return DriveAnswer::Fail(err);
     if (!WritePref(*key, *w))
-        return DriveAnswer::Fail("the value of " + Quoted(*key) + " is set for this run but was not saved: " +
-                                 PlayerPrefs::Status().Text());
-    return DriveAnswer::Ok({{"key", *key}, {"type", PrefTypeName(w->type)}, {"value", ReadPref(*key, w->type, nullptr)}});
+        return DriveAnswer::Fail("the value of " + Quoted(*key) +
+                                 " is set for this run but was not saved: " + PlayerPrefs::Status().Text());
+    return DriveAnswer::Ok(
+        {{"key", *key}, {"type", PrefTypeName(w->type)}, {"value", ReadPref(*key, w->type, nullptr)}});
 }
 
 DriveAnswer Tree(DriveSession& s, DriveArgs& args) {
@@ -385,7 +397,8 @@ DriveAnswer Tree(DriveSession& s, DriveArgs& args) {
         inactive = *v;
     }
     auto nodes = engine::ui::DescribeTree(inactive);
-    return DriveAnswer::Ok({{"scene", engine::SceneManager::GetActiveScene().name}, {"nodes", engine::ui::ToJson(nodes)}});
+    return DriveAnswer::Ok(
+        {{"scene", engine::SceneManager::GetActiveScene().name}, {"nodes", engine::ui::ToJson(nodes)}});
 }
 
 DriveAnswer LogCmd(DriveSession& s, DriveArgs& args) {
@@ -480,12 +493,17 @@ DriveAnswer AudioCmd(DriveSession& s, DriveArgs& args) {
         std::vector<const engine::AudioEvent*> kept;
         for (const auto& e : heard->events()) {
             if (e.kind == engine::AudioEvent::Kind::Play) plays[e.voiceId] = &e;
-            if (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::Stop) kept.push_back(&e);
+            if (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::Stop)
+                kept.push_back(&e);
         }
-        const std::size_t first = kept.size() > static_cast<std::size_t>(recent) ? kept.size() - static_cast<std::size_t>(recent) : 0;
+        const std::size_t first =
+            kept.size() > static_cast<std::size_t>(recent) ? kept.size() - static_cast<std::size_t>(recent) : 0;
         for (std::size_t i = first; i < kept.size(); ++i) {
             const engine::AudioEvent& e = *kept[i];
-            Json h = {{"event", engine::ToString(e.kind)}, {"frame", e.frame}, {"time", DriveFloat(e.time)}, {"voice", e.voiceId}};
+            Json h = {{"event", engine::ToString(e.kind)},
+                      {"frame", e.frame},
+                      {"time", DriveFloat(e.time)},
+                      {"voice", e.voiceId}};
             const engine::AudioEvent* play = e.kind == engine::AudioEvent::Kind::Play ? &e : nullptr;
             if (auto it = plays.find(e.voiceId); !play && it != plays.end()) play = it->second;
             if (play) {
@@ -534,28 +552,45 @@ DriveAnswer Quit(DriveSession& s, DriveArgs&) {
 }  // namespace
 
 void AddEngineDriveCommands(DriveRegistry& r) {
-    r.Add({"boot", {"scene", "seed", "store", "prefs", "settings"}, false,
+    r.Add({"boot",
+           {"scene", "seed", "store", "prefs", "settings"},
+           false,
            "{\"cmd\":\"boot\",\"scene\":NAME|INDEX,\"seed\":N,\"store\":\"memory\"|\"disk\",\"prefs\":{KEY:VALUE},"
            "\"settings\":{KEY:VALUE}} starts a new run",
            Boot});
     r.Add({"advance", {"seconds", "frames"}, true, "{\"cmd\":\"advance\",\"seconds\":X} or {\"frames\":N}", Advance});
     r.Add({"tap", {"target"}, true, "{\"cmd\":\"tap\",\"target\":NAME|PATH} presses a button", Tap});
-    r.Add({"slider", {"target", "value"}, true, "{\"cmd\":\"slider\",\"target\":NAME|PATH,\"value\":X} moves a slider",
+    r.Add({"slider",
+           {"target", "value"},
+           true,
+           "{\"cmd\":\"slider\",\"target\":NAME|PATH,\"value\":X} moves a slider",
            SliderCmd});
     r.Add({"text", {"target"}, true, "{\"cmd\":\"text\",\"target\":NAME|PATH} reads a text", TextCmd});
-    r.Add({"pref", {"key", "type", "default"}, true,
-           "{\"cmd\":\"pref\",\"key\":K[,\"type\":\"int\"|\"float\"|\"string\",\"default\":V]} reads a preference", Pref});
-    r.Add({"setpref", {"key", "value", "type"}, true,
+    r.Add({"pref",
+           {"key", "type", "default"},
+           true,
+           "{\"cmd\":\"pref\",\"key\":K[,\"type\":\"int\"|\"float\"|\"string\",\"default\":V]} reads a preference",
+           Pref});
+    r.Add({"setpref",
+           {"key", "value", "type"},
+           true,
            "{\"cmd\":\"setpref\",\"key\":K,\"value\":V[,\"type\":\"int\"|\"float\"|\"string\"]} writes a preference",
            SetPref});
     r.Add({"tree", {"inactive"}, true, "{\"cmd\":\"tree\"[,\"inactive\":false]} lists the loaded scene tree", Tree});
-    r.Add({"log", {"since_last", "match"}, true,
-           "{\"cmd\":\"log\"[,\"since_last\":true,\"match\":TEXT]} reads the captured log", LogCmd});
-    r.Add({"daily_clock", {"set", "advance_days", "advance_seconds"}, true,
+    r.Add({"log",
+           {"since_last", "match"},
+           true,
+           "{\"cmd\":\"log\"[,\"since_last\":true,\"match\":TEXT]} reads the captured log",
+           LogCmd});
+    r.Add({"daily_clock",
+           {"set", "advance_days", "advance_seconds"},
+           true,
            "{\"cmd\":\"daily_clock\"[,\"set\":UNIX_SECONDS|\"advance_days\":N|\"advance_seconds\":X]} "
            "reads, fixes or moves on the daily-rewards clock (the wall clock until set; every boot resets it)",
            DailyClock});
-    r.Add({"audio", {"recent"}, true,
+    r.Add({"audio",
+           {"recent"},
+           true,
            "{\"cmd\":\"audio\"[,\"recent\":N]} lists the audio players, the listener and the newest N plays and stops",
            AudioCmd});
     r.Add({"back", {}, true, "{\"cmd\":\"back\"} presses the back key for one frame", Back});

@@ -41,7 +41,8 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
         auto id = args.Int("id", 1, INT32_MAX);
         if (!id) return args.Fail();
         g = s.ByStableId(*id);
-        if (!g) return DriveAnswer::Fail("no character with id " + std::to_string(*id) + " (ids come from \"enemies\")");
+        if (!g)
+            return DriveAnswer::Fail("no character with id " + std::to_string(*id) + " (ids come from \"enemies\")");
     } else {
         g = FindDriveTarget(s, args);
     }
@@ -75,7 +76,9 @@ DriveAnswer Damage(DriveSession& s, DriveArgs& args) {
         if (!name) return args.Fail();
         for (auto* p : receiver->GetComponentsInChildren<engine::fps::BodyPart>(true))
             if (p->gameObject()->name() == *name) part = p;
-        if (!part) return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " has no body part " + Quoted(*name));
+        if (!part)
+            return DriveAnswer::Fail("character " + Quoted(receiver->transform()->Path()) + " has no body part " +
+                                     Quoted(*name));
     } else if (auto* own = g->GetComponent<engine::fps::BodyPart>()) {
         // A target that is a body part ("Insurgent/Head") is hit there, multiplier and
         // head-shot rule included, as a shot at it would be.
@@ -111,7 +114,8 @@ DriveAnswer Move(DriveSession& s, DriveArgs& args) {
     engine::Vector3 p{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)};
     player->transform()->setPosition(p);
     if (auto* walker = player->GetComponent<engine::fps::GroundWalker>()) walker->velocity = {};
-    return SettleDriveAnswer(s, {{"target", player->transform()->Path()}, {"position", Point(player->transform()->position())}});
+    return SettleDriveAnswer(
+        s, {{"target", player->transform()->Path()}, {"position", Point(player->transform()->position())}});
 }
 
 DriveAnswer HoldOrRelease(DriveSession& s, DriveArgs& args, bool hold) {
@@ -175,19 +179,20 @@ DriveAnswer Weapons(DriveSession& s, DriveArgs&) {
     for (const auto& ref : weapons->AllWeapons()) {
         const engine::fps::WeaponBehavior* w = ref.get();
         if (!w) continue;
-        list.push_back({{"name", w->gameObject()->name()},
-                        {"weaponNumber", w->weaponNumber},
-                        {"carried", w->haveWeapon},
-                        {"inHand", w->weaponNumber == weapons->currentWeapon},
-                        {"ammo", w->ammo},
-                        {"maxAmmo", w->maxAmmo},
-                        {"magazine", w->bulletsPerClip},
-                        {"bulletsLeft", w->bulletsLeft},
-                        {"fireRate", DriveFloat(w->fireRate)},
-                        {"reloadTime", DriveFloat(w->reloadTime)},
-                        {"damage", DriveFloat(w->damage)},
-                        {"reloading", w->reloading},
-                        {"talents", {{"ammo", w->ammoLevel}, {"fireRate", w->fireRateLevel}, {"reload", w->reloadLevel}}}});
+        list.push_back(
+            {{"name", w->gameObject()->name()},
+             {"weaponNumber", w->weaponNumber},
+             {"carried", w->haveWeapon},
+             {"inHand", w->weaponNumber == weapons->currentWeapon},
+             {"ammo", w->ammo},
+             {"maxAmmo", w->maxAmmo},
+             {"magazine", w->bulletsPerClip},
+             {"bulletsLeft", w->bulletsLeft},
+             {"fireRate", DriveFloat(w->fireRate)},
+             {"reloadTime", DriveFloat(w->reloadTime)},
+             {"damage", DriveFloat(w->damage)},
+             {"reloading", w->reloading},
+             {"talents", {{"ammo", w->ammoLevel}, {"fireRate", w->fireRateLevel}, {"reload", w->reloadLevel}}}});
     }
     return SettleDriveAnswer(s, {{"currentWeapon", weapons->currentWeapon}, {"weapons", std::move(list)}});
 }
@@ -251,22 +256,39 @@ DriveAnswer Mission(DriveSession& s, DriveArgs&) {
 }  // namespace
 
 void AddMissionDriveCommands(DriveRegistry& r) {
-    r.Add({"damage", {"target", "id", "amount", "part", "distance", "explosion", "from_player"}, true,
-           "{\"cmd\":\"damage\",\"target\":NAME|PATH|\"id\":N,\"amount\":X[,\"part\":NAME,\"distance\":X,\"explosion\":false,"
+    r.Add({"damage",
+           {"target", "id", "amount", "part", "distance", "explosion", "from_player"},
+           true,
+           "{\"cmd\":\"damage\",\"target\":NAME|PATH|\"id\":N,\"amount\":X[,\"part\":NAME,\"distance\":X,\"explosion\":"
+           "false,"
            "\"from_player\":true]} hits a character or the player",
            Damage});
     r.Add({"move", {"x", "y", "z"}, true, "{\"cmd\":\"move\",\"x\":X,\"y\":Y,\"z\":Z} puts the player there", Move});
-    r.Add({"hold", {"button"}, true, "{\"cmd\":\"hold\",\"button\":NAME} holds a touch-input button",
+    r.Add({"hold",
+           {"button"},
+           true,
+           "{\"cmd\":\"hold\",\"button\":NAME} holds a touch-input button",
            [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, true); }});
-    r.Add({"release", {"button"}, true, "{\"cmd\":\"release\",\"button\":NAME} releases a touch-input button",
+    r.Add({"release",
+           {"button"},
+           true,
+           "{\"cmd\":\"release\",\"button\":NAME} releases a touch-input button",
            [](DriveSession& s, DriveArgs& a) { return HoldOrRelease(s, a, false); }});
-    r.Add({"enemies", {}, true,
-           "{\"cmd\":\"enemies\"} lists the characters: id (for damage), position, alive, hit points", Enemies});
-    r.Add({"weapons", {}, true,
+    r.Add({"enemies",
+           {},
+           true,
+           "{\"cmd\":\"enemies\"} lists the characters: id (for damage), position, alive, hit points",
+           Enemies});
+    r.Add({"weapons",
+           {},
+           true,
            "{\"cmd\":\"weapons\"} lists the player's weapons: ammunition, magazine, fire rate, reload time, talents",
            Weapons});
     r.Add({"clock", {}, true, "{\"cmd\":\"clock\"} reads the game clock and the mission clock", Clock});
-    r.Add({"mission", {}, true, "{\"cmd\":\"mission\"} reads the mission state: panels shown, FailDueTo, counts",
+    r.Add({"mission",
+           {},
+           true,
+           "{\"cmd\":\"mission\"} reads the mission state: panels shown, FailDueTo, counts",
            Mission});
 }
 

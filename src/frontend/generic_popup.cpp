@@ -26,7 +26,8 @@ void GenericPopup::SetMessageText(const std::string& type, const std::string& ms
         messageText->color = engine::Color::red();
     }
     CheckCurrentScene();
-    Invoke("DelayForPopupDisable", [this] { DelayForPopupDisable(); }, kPopupSeconds);
+    Invoke(
+        "DelayForPopupDisable", [this] { DelayForPopupDisable(); }, kPopupSeconds);
 }
 
 void GenericPopup::CheckCurrentScene() {

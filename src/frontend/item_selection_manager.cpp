@@ -7,8 +7,8 @@
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
-#include "state/game_configuration.h"
 #include "state/cash_sum.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -45,7 +45,10 @@ bool ItemSelectionManager::IsOwned(const ItemAttributes& item) {
 void ItemSelectionManager::Awake() {
     instance = Ref<ItemSelectionManager>(this);
     Ref<ItemSelectionManager> self = this;
-    if (selectBtn) selectBtn->onClick.AddListener([self] { if (self) self.get()->OnSelectBtnClick(); });
+    if (selectBtn)
+        selectBtn->onClick.AddListener([self] {
+            if (self) self.get()->OnSelectBtnClick();
+        });
 }
 
 void ItemSelectionManager::OnEnable() {
@@ -223,7 +226,8 @@ void ItemSelectionManager::CashGiftVideoCallback(const std::string& adState, con
     if (adState != kRewardedComplete) return;
     Log::Info("test0 : Rewarded Video Successful");
     GameConfiguration::setTotalCash(CashSum(cashAtVideoClick_, kVideoGift));
-    Invoke("AwardPanelFalse2", [this] { AwardPanelFalse2(); }, kGiftBannerSeconds);
+    Invoke(
+        "AwardPanelFalse2", [this] { AwardPanelFalse2(); }, kGiftBannerSeconds);
 }
 
 void ItemSelectionManager::AwardPanelFalse2() { Show(itemViewCamera, true); }

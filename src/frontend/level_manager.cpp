@@ -11,9 +11,18 @@ using namespace engine;
 void LevelManager::Awake() {
     instance = Ref<LevelManager>(this);
     Ref<LevelManager> self = this;
-    if (backBtn) backBtn->onClick.AddListener([self] { if (self) self.get()->OnBackBtnCLick(); });
-    if (selectBtn) selectBtn->onClick.AddListener([self] { if (self) self.get()->OnSelectBtnCLick(); });
-    if (unlockLevelBtn) unlockLevelBtn->onClick.AddListener([self] { if (self) self.get()->UnlockNextLevel(); });
+    if (backBtn)
+        backBtn->onClick.AddListener([self] {
+            if (self) self.get()->OnBackBtnCLick();
+        });
+    if (selectBtn)
+        selectBtn->onClick.AddListener([self] {
+            if (self) self.get()->OnSelectBtnCLick();
+        });
+    if (unlockLevelBtn)
+        unlockLevelBtn->onClick.AddListener([self] {
+            if (self) self.get()->UnlockNextLevel();
+        });
 }
 
 void LevelManager::Start() { Initialize(); }

@@ -18,8 +18,8 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/settings/settings.h"
 #include "services/tark_sound_manager.h"
-#include "state/game_configuration.h"
 #include "state/cash_sum.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -114,9 +114,9 @@ void MainMenuController::OnBackKey() {
     // The panels that open over the main panel leave it showing underneath: the back key
     // closes the one drawn on top (the later sibling), so the exit question never opens
     // hidden beneath it.
-    const Ref<GameObject> over[] = {ExitPanel,      SettingsPanel,   graphicsQualityPanel, PrivacyPanel,
-                                    RateUsPanel,    MoreGamesPanel,  dailyRewardPanel,     rankingPanel,
-                                    talentPanel,    teamSelectionPanel, privacyNotice};
+    const Ref<GameObject> over[] = {ExitPanel,   SettingsPanel,      graphicsQualityPanel, PrivacyPanel,
+                                    RateUsPanel, MoreGamesPanel,     dailyRewardPanel,     rankingPanel,
+                                    talentPanel, teamSelectionPanel, privacyNotice};
     GameObject* top = nullptr;
     for (const Ref<GameObject>& panel : over) {
         if (!Showing(panel)) continue;
@@ -169,8 +169,7 @@ void MainMenuController::OnStartBtnClick() {
 void MainMenuController::ShowLevelSelection(bool val) { Show(LevelSelectionPanel, val); }
 
 void MainMenuController::ShowItemSelectionPanel(bool val) {
-    if (ItemSelectionManager* shop = ItemSelectionManager::instance.get().get())
-        Show(shop->itemViewCamera, val);
+    if (ItemSelectionManager* shop = ItemSelectionManager::instance.get().get()) Show(shop->itemViewCamera, val);
     Show(ItemSelectionPanel, val);
     // The analytics event WeaponSelect is logged here once the analytics manager exists.
 }
@@ -307,7 +306,8 @@ void MainMenuController::WatchVideoCallback(const std::string& adState, const st
     // The cash remembered at the click, not re-read: what arrived meanwhile is overwritten.
     GameConfiguration::setTotalCash(CashSum(cashAtVideoClick_, kVideoGift));
     Show(RewardPanel, true);
-    Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
+    Invoke(
+        "AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
     // The top bar's cash text is refreshed here once the top bar exists.
 }
 
@@ -331,8 +331,10 @@ void MainMenuController::CheckForMusic() {
     Camera* cam = Camera::main();
     AudioSource* player = cam ? cam->GetComponent<AudioSource>() : nullptr;
     if (!player) return;
-    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::MusicKey) != 0) player->Play();
-    else player->Stop();
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::MusicKey) != 0)
+        player->Play();
+    else
+        player->Stop();
 }
 
 void MainMenuController::OnMusicBtnClick() {
@@ -360,7 +362,8 @@ void MainMenuController::ShowLoadingScreen() {
     HideIcons();
     // The cross-promotion client would now show its icons for the Loading screen.
     Show(LoadingScreenObj, true);
-    Invoke("LoadScene", [this] { LoadScene(); }, kLoadingSeconds);
+    Invoke(
+        "LoadScene", [this] { LoadScene(); }, kLoadingSeconds);
 }
 
 std::string MainMenuController::GameplaySceneOf(int environment) {
@@ -387,8 +390,8 @@ int MainMenuController::OpenChoiceOf(int environment) {
     if (GameConfiguration::UnlockedLevelCount(0) < 1)
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::CompleteLevelKey(0), 1);
     if (GameConfiguration::UnlockedLevelCount(environment) < 1) {
-        Log::Warning("MainMenuController: environment " + std::to_string(environment + 1) +
-                     " is locked; loading " + GameplaySceneOf(0));
+        Log::Warning("MainMenuController: environment " + std::to_string(environment + 1) + " is locked; loading " +
+                     GameplaySceneOf(0));
         environment = 0;
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey, environment);
     }

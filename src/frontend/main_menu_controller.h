@@ -29,14 +29,14 @@ public:
     engine::Ref<engine::Image> lowQualityImage, mediumQualityImage, highQualityImage;
     engine::Ref<engine::GameObject> dailyRewardPanel;
     engine::Ref<engine::GameObject> graphicsQualityPanel;
-    engine::Ref<engine::GameObject> ExitPanel, SettingsPanel, MainMenuPanel, PrivacyPanel, RateUsPanel,
-        MoreGamesPanel, LevelSelectionPanel, ItemSelectionPanel, LoadingScreenObj;
+    engine::Ref<engine::GameObject> ExitPanel, SettingsPanel, MainMenuPanel, PrivacyPanel, RateUsPanel, MoreGamesPanel,
+        LevelSelectionPanel, ItemSelectionPanel, LoadingScreenObj;
     engine::Ref<engine::GameObject> LockDailyReward;
     engine::Ref<engine::GameObject> RewardPanel;
     engine::Ref<engine::GameObject> rankingPanel, talentPanel, gunSelectionPanel, teamSelectionPanel;
     engine::Ref<engine::Button> StartBtn, privacyBtn, rateUsBtn, exitBtn, exitYesBtn, exitNoBtn, settingCloseBtn,
-        privacyYesBtn, privacyNoBtn, rateYesBtn, rateNoBtn, moreGameYesBtn, moreGameNoBtn, DailyRewardBtn,
-        rankingBtn, talentBtn;
+        privacyYesBtn, privacyNoBtn, rateYesBtn, rateNoBtn, moreGameYesBtn, moreGameNoBtn, DailyRewardBtn, rankingBtn,
+        talentBtn;
     // The first visit's privacy notice, drawn over the main panel (closed by the back key).
     engine::Ref<engine::GameObject> privacyNotice;
     engine::Ref<engine::Text> musicOnOffText;  // the music button's caption

@@ -6,12 +6,12 @@
 namespace main_menu_link {
 
 bool Exists();
-void Click();                       // the menu's click sound
+void Click();  // the menu's click sound
 void ShowMainMenuPanel();
 bool ItemSelectionPanelShowing();  // false without a menu
 void HideItemSelectionPanel();
 void HideLevelSelectionPanel();
-void ShowItemSelectionPanel();      // the menu's ShowItemSelectionPanel(true)
+void ShowItemSelectionPanel();  // the menu's ShowItemSelectionPanel(true)
 void TopBarBtnsStatus(bool state);
 void ShowLoadingScreen();
 // The menu's isFromMainMenu, read and cleared in one step.

@@ -124,8 +124,8 @@ void NewLevelSelection::LevelClicked(int Num) {
     // picked the infinite mode, backed out of the shop and come here.
     PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     main_menu_link::Click();
-    Log::Info("Current Environment: " + std::to_string(currentEnvironment) + "   Current Level: " +
-              std::to_string(Num));
+    Log::Info("Current Environment: " + std::to_string(currentEnvironment) +
+              "   Current Level: " + std::to_string(Num));
     GoToGunSelection();
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::ItemSelection);
 }
@@ -158,7 +158,8 @@ void NewLevelSelection::LevelUnlockVideoCallback(const std::string& adState, con
     if (count < GameConfiguration::levelCount.get())
         PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(currentEnvironment), count + 1);
     Show(RewardPanel, true);
-    Invoke("AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
+    Invoke(
+        "AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
     OpenUnlockedButtons(false);
 }
 

@@ -26,8 +26,8 @@ std::string LinkPartFault(std::string_view text, bool isAddress) {
             continue;
         }
         if (c <= 0x20 || c >= 0x7f) return "a blank, control or non-ASCII character (percent-encode it)";
-        if (c == '&' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
-            c == '{' || c == '}' || c == '|')
+        if (c == '&' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' || c == '{' ||
+            c == '}' || c == '|')
             return std::string("the character '") + static_cast<char>(c) + "' (percent-encode it)";
         if (isAddress && c == '?') return "the character '?'";
     }
@@ -64,7 +64,8 @@ std::string RateUsPanelNew::FeedbackMailAddress() const {
         engine::Log::Error("RateUsPanelNew: the feedback address (setting feedbackMail) is empty; no mail opened");
         return {};
     }
-    const std::pair<const char*, const std::string*> parts[] = {{"address", &email}, {"subject", &subject}, {"body", &body}};
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"address", &email}, {"subject", &subject}, {"body", &body}};
     for (const auto& [name, text] : parts) {
         const std::string fault = LinkPartFault(*text, std::string_view(name) == "address");
         if (!fault.empty()) {
@@ -81,4 +82,6 @@ void RateUsPanelNew::SendEmail() {
     if (!address.empty()) engine::Application::OpenURL(address);
 }
 
-void RateUsPanelNew::SendEmail_Or_Open_PlayStore() { engine::Application::OpenURL(TarkNativeRateUs::RatePageAddress()); }
+void RateUsPanelNew::SendEmail_Or_Open_PlayStore() {
+    engine::Application::OpenURL(TarkNativeRateUs::RatePageAddress());
+}

@@ -9,10 +9,10 @@
 
 class RateUsPanelNew : public engine::Behaviour {
 public:
-    std::string email;     // the feedback address; the settings' one when left empty
+    std::string email;  // the feedback address; the settings' one when left empty
     std::string subject;
     std::string body;
-    std::vector<engine::Ref<engine::GameObject>> fillStars;   // five filled stars
+    std::vector<engine::Ref<engine::GameObject>> fillStars;  // five filled stars
     engine::Ref<engine::GameObject> yesBTN, noBTN;
     int totalStars = 0;
 

@@ -9,13 +9,15 @@ using namespace engine;
 
 void SplashScreen::Start() {
     if (DeletePlayerPref) PlayerPrefs::DeleteAll();
-    Invoke("ShowLoadingScreen", [this] { ShowLoadingScreen(); }, kSplashSeconds);
+    Invoke(
+        "ShowLoadingScreen", [this] { ShowLoadingScreen(); }, kSplashSeconds);
 }
 
 void SplashScreen::ShowLoadingScreen() {
     if (_SplashImg) _SplashImg->gameObject()->SetActive(false);
     if (_LoadingScreen) _LoadingScreen->SetActive(true);
-    Invoke("LoadMenu", [this] { LoadMenu(); }, kLoadingSeconds);
+    Invoke(
+        "LoadMenu", [this] { LoadMenu(); }, kLoadingSeconds);
 }
 
 void SplashScreen::LoadMenu() { SceneManager::LoadScene(1); }

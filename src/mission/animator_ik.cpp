@@ -8,8 +8,8 @@ void AnimatorIK::Start() { animator = GetComponent<engine::Animator>(); }
 void AnimatorIK::OnAnimatorIK(int) {
     engine::Animator* a = animator.get();
     if (!a) return;
-    for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot,
-                              AvatarIKGoal::RightFoot}) {
+    for (AvatarIKGoal goal :
+         {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
         a->SetIKPositionWeight(goal, 1.0f);
         a->SetIKRotationWeight(goal, 1.0f);
     }

@@ -20,21 +20,21 @@ class WeaponBehavior;
 class AutomateLevelManager : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> fps_Player;
-    engine::Ref<engine::fps::LookController> playerLook;   // base orientation set at placement
+    engine::Ref<engine::fps::LookController> playerLook;  // base orientation set at placement
     std::vector<engine::Ref<engine::GameObject>> player_Spawn_Points;
     std::vector<engine::Template> types_OF_NPC;
     std::vector<engine::Ref<engine::GameObject>> npc_Spawn_Points;
     std::vector<int> total_Enemies_Per_Level;
     std::vector<float> damageToPlayer;
     engine::Ref<engine::fps::WeaponBehavior> gernadeWeaaponBehaviour;
-    engine::Ref<engine::Text> gernadeLeftText;   // not written here
+    engine::Ref<engine::Text> gernadeLeftText;  // not written here
     int levelNumber = 0;
     int remainingEnemies = 0;
-    int Currentlevel = 0;   // not used
+    int Currentlevel = 0;  // not used
     int totalGernades = 0;
     float time_BTW_NPC_Spawns = 1.0f;
     float time_Before_Start_Spawning = 5.0f;
-    bool isTestLevel = false;   // not used
+    bool isTestLevel = false;  // not used
     bool completeFlag = false;
     engine::WaitForSeconds wfs{0.0};
     engine::WaitForSeconds wfs_Time_Before_Start_Spawning{0.0};

@@ -42,9 +42,13 @@ void CutSceneScript::OnSecondCamera() {
     // The camera lists are scene data; a level without its cameras switches nothing but
     // the fade, rather than reading past the lists.
     const auto level = static_cast<std::size_t>(SelectedLevel);
-    if (SelectedLevel >= 0 && level < Camera1OfLevels.size()) Show(Camera1OfLevels[level], false);
-    else engine::Log::Warning("CutSceneScript: no first camera for level " + std::to_string(SelectedLevel));
-    if (SelectedLevel >= 0 && level < Camera2OfLevels.size()) Show(Camera2OfLevels[level], true);
-    else engine::Log::Warning("CutSceneScript: no second camera for level " + std::to_string(SelectedLevel));
+    if (SelectedLevel >= 0 && level < Camera1OfLevels.size())
+        Show(Camera1OfLevels[level], false);
+    else
+        engine::Log::Warning("CutSceneScript: no first camera for level " + std::to_string(SelectedLevel));
+    if (SelectedLevel >= 0 && level < Camera2OfLevels.size())
+        Show(Camera2OfLevels[level], true);
+    else
+        engine::Log::Warning("CutSceneScript: no second camera for level " + std::to_string(SelectedLevel));
     Show(FadeImage, true);
 }

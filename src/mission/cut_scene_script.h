@@ -14,9 +14,9 @@ public:
     engine::Ref<engine::GameObject> CutSceneObject;
     engine::Ref<engine::GameObject> GamePlayUI;
     std::vector<engine::Ref<engine::GameObject>> Camera1OfLevels, Camera2OfLevels;
-    std::vector<engine::Ref<engine::GameObject>> LevelCutScenes;   // not read
-    std::vector<float> TimeToOnSecondCamera, TimeToOnGamePlayObjects;   // not read
-    float RealTime = 0.0f, RealTime2 = 0.0f;   // not read
+    std::vector<engine::Ref<engine::GameObject>> LevelCutScenes;       // not read
+    std::vector<float> TimeToOnSecondCamera, TimeToOnGamePlayObjects;  // not read
+    float RealTime = 0.0f, RealTime2 = 0.0f;                           // not read
     engine::Ref<engine::GameObject> FadeImage, FadeImage2;
     int SelectedLevel = 0;
     engine::Ref<engine::GameObject> FireButton;

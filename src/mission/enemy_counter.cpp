@@ -78,7 +78,8 @@ void EnemyCounter::IsInfiniteMode() {
             RemainingEnemies = waves->totalEnemies_To_Be_Killed;
             totalEnemies = waves->KillTargetOfCurrentLevel();
         }
-        if (RemainingText) RemainingText->text = std::to_string(RemainingEnemies) + " / " + std::to_string(totalEnemies);
+        if (RemainingText)
+            RemainingText->text = std::to_string(RemainingEnemies) + " / " + std::to_string(totalEnemies);
     } else if (mode == "Yes") {
         if (RemainingEnemies == 0) {
             if (captureFlagInicator) captureFlagInicator->SetActive(true);

@@ -22,15 +22,15 @@ class EnemyCounter : public engine::Behaviour {
 public:
     static engine::ClassState<engine::Ref<EnemyCounter>> instance;
 
-    engine::Ref<engine::fps::WeaponBehavior> m64PickUp_Weapon;       // granted by pickups of weapon 9
-    engine::Ref<engine::fps::WeaponBehavior> scriflePickUp_Weapon;   // granted by pickups of weapon 5
+    engine::Ref<engine::fps::WeaponBehavior> m64PickUp_Weapon;      // granted by pickups of weapon 9
+    engine::Ref<engine::fps::WeaponBehavior> scriflePickUp_Weapon;  // granted by pickups of weapon 5
     engine::Ref<engine::fps::WeaponBehavior> gernadeWeaaponBehaviour;
     engine::Ref<engine::Text> gernadeLeftText;
     std::vector<int> LevelEnemies;
     engine::Ref<engine::GameObject> captureFlagInicator;
     bool isDisableFlagIndicator = false;
     float flagDisableTime = 7.0f;
-    engine::Template flagTemplate;   // not read
+    engine::Template flagTemplate;  // not read
     std::vector<engine::Ref<engine::GameObject>> levelFlags;
     int RemainingEnemies = 0;
     bool CompleteFlag = false;

@@ -37,7 +37,8 @@ void FailPanelInfinitMode::Start() {
 
 void FailPanelInfinitMode::UpdateText() {
     if (previousEnemyKillsText)
-        previousEnemyKillsText->text = std::to_string(GameConfiguration::GetIntegerKeyValue(PrefKey::PreviousEnemyKills));
+        previousEnemyKillsText->text =
+            std::to_string(GameConfiguration::GetIntegerKeyValue(PrefKey::PreviousEnemyKills));
     if (currentEnemyKillsText) currentEnemyKillsText->text = std::to_string(currentEnemyKills);
     if (previousFlagsCapturedText)
         previousFlagsCapturedText->text =

@@ -91,7 +91,8 @@ void GameStat::CompleteFun() {
 
     // Only winning the furthest level reached moves the unlock on; replays change nothing.
     if (c + 1 == completed) {
-        if (completed < GameConfiguration::levelCount) GameConfiguration::SetIntegerKeyValue(completedKey, completed + 1);
+        if (completed < GameConfiguration::levelCount)
+            GameConfiguration::SetIntegerKeyValue(completedKey, completed + 1);
         // Analytics: the "Episode-<e+1>-level-<c+1>-complete" event is logged here once the
         // analytics manager exists.
     }
@@ -117,32 +118,30 @@ void GameStat::CheckConditions() {
     ++levelCompleteCounter;
     Log::Info("Level Complete Counter : " + std::to_string(levelCompleteCounter.get()));
     switch (levelCompleteCounter.get()) {
-    case 1:
-        // The gift panel leads on to the complete panel when it closes.
-        Show(giftPanel, true);
-        break;
-    case 2:
-        LevelCompletePanelActive();
-        break;
-    case 3:
-        if (GameConfiguration::GetIntegerKeyValue(PrefKey::Rated) == 0) Show(RateUsPanel, true);
-        LevelCompletePanelActive();
-        break;
-    case 4:
-        LevelCompletePanelActive();
-        Show(tryWeaponBtn, true);
-        if (tryWeaponImage) tryWeaponImage->gameObject()->SetActive(false);
-        if (watchVideoImage) watchVideoImage->gameObject()->SetActive(true);
-        if (tryWeaponBtn)
-            if (auto* button = tryWeaponBtn->GetComponent<engine::Button>()) button->setInteractable(true);
-        levelCompleteCounter = 0;
-        break;
-    default:
-        // Only reachable if the counter was moved from outside the cycle; start it again.
-        Log::Warning("Level Complete Counter out of its cycle; starting again");
-        levelCompleteCounter = 0;
-        LevelCompletePanelActive();
-        break;
+        case 1:
+            // The gift panel leads on to the complete panel when it closes.
+            Show(giftPanel, true);
+            break;
+        case 2: LevelCompletePanelActive(); break;
+        case 3:
+            if (GameConfiguration::GetIntegerKeyValue(PrefKey::Rated) == 0) Show(RateUsPanel, true);
+            LevelCompletePanelActive();
+            break;
+        case 4:
+            LevelCompletePanelActive();
+            Show(tryWeaponBtn, true);
+            if (tryWeaponImage) tryWeaponImage->gameObject()->SetActive(false);
+            if (watchVideoImage) watchVideoImage->gameObject()->SetActive(true);
+            if (tryWeaponBtn)
+                if (auto* button = tryWeaponBtn->GetComponent<engine::Button>()) button->setInteractable(true);
+            levelCompleteCounter = 0;
+            break;
+        default:
+            // Only reachable if the counter was moved from outside the cycle; start it again.
+            Log::Warning("Level Complete Counter out of its cycle; starting again");
+            levelCompleteCounter = 0;
+            LevelCompletePanelActive();
+            break;
     }
 }
 
@@ -150,7 +149,8 @@ void GameStat::LevelCompletePanelActive() {
     // The rate-us panel may close while the cycle's own call is still waiting: one panel,
     // one interstitial.
     if (IsInvoking("Complete1")) return;
-    Invoke("Complete1", [this] { Complete1(); }, 2.0f);
+    Invoke(
+        "Complete1", [this] { Complete1(); }, 2.0f);
 }
 
 void GameStat::Complete1() {
@@ -190,7 +190,8 @@ void GameStat::FailFun(const std::string& Failtype) {
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->GameFailrComplete();
     if (auto* ads = TarkAdsManager::Instance()) ads->hideBanner();
     HandBackTriedWeapon();
-    Invoke("Fail1", [this] { Fail1(); }, 2.5f);
+    Invoke(
+        "Fail1", [this] { Fail1(); }, 2.5f);
 }
 
 void GameStat::Fail1() {
@@ -246,7 +247,8 @@ void GameStat::MoreCoins() {
 void GameStat::WatchVideoForTryWeapon() {
     randomNumberForWeapon = engine::Random::Range(6, 10);
     if (auto* ads = TarkAdsManager::Instance())
-        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded, TarkAdsManager::Bind(this, &GameStat::TryWeaponCallback));
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded,
+                               TarkAdsManager::Bind(this, &GameStat::TryWeaponCallback));
 }
 
 void GameStat::TryWeaponCallback(const std::string& adState, const std::string& adTag) {
@@ -286,12 +288,13 @@ void GameStat::CheckTalents() {
     // One set of entries serves both strips: they stand on the strip being shown.
     if (bar)
         for (const engine::Ref<engine::GameObject>* entry : {&healthObject, &moreCoinsObject, &moreBulletsObject,
-                                                              &rapidReloadObject, &rapidFireObject, &morePowerObject})
+                                                             &rapidReloadObject, &rapidFireObject, &morePowerObject})
             if (*entry) (*entry)->transform()->SetParent(bar->transform(), false);
 
     // The more-coins level is otherwise read only when its bonus is paid, after the mission.
     if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(GameConfiguration::ExtraCoins)) == 1)
-        coinsLvl = GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(GameConfiguration::ExtraCoins));
+        coinsLvl =
+            GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(GameConfiguration::ExtraCoins));
 
     if (fPSPlayer) ShowTalent(fPSPlayer->healthLevel, healthObject, health, kHealthTexts);
     if (weaponBehavior) {
@@ -301,7 +304,8 @@ void GameStat::CheckTalents() {
     }
     ShowTalent(coinsLvl, moreCoinsObject, moreCoins, kCoinTexts);
 
-    Invoke("DisableTalentsBar", [this] { DisableTalentsBar(); }, 2.0f);
+    Invoke(
+        "DisableTalentsBar", [this] { DisableTalentsBar(); }, 2.0f);
 }
 
 void GameStat::DisableTalentsBar() { Show(talentsBar, false); }

@@ -44,7 +44,9 @@ float ReloadTime(int reloadLevel) {
 
 namespace {
 
-bool TalentOwned(int slot) { return GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(slot)) == 1; }
+bool TalentOwned(int slot) {
+    return GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemUnlockedKey(slot)) == 1;
+}
 int TalentLevel(int slot) { return GameConfiguration::GetIntegerKeyValue(GameConfiguration::ItemLevelKey(slot)); }
 
 void ShowCrossImage(bool shown) {

@@ -15,8 +15,8 @@ void InstallMissionKitHooks();
 
 // The talent bonus tables of the player and weapon start hooks (level 1..4; others add 0).
 namespace TalentBonus {
-float HitPoints(int healthLevel);       // 15, 30, 45, 60
-int Ammunition(int ammoLevel);          // 15, 30, 45, 60
-float FireRate(int fireRateLevel);      // -0.01, -0.015, -0.03, -0.09 seconds between shots
-float ReloadTime(int reloadLevel);      // -0.5, -1.0, -1.5, -2.0 seconds
+float HitPoints(int healthLevel);   // 15, 30, 45, 60
+int Ammunition(int ammoLevel);      // 15, 30, 45, 60
+float FireRate(int fireRateLevel);  // -0.01, -0.015, -0.03, -0.09 seconds between shots
+float ReloadTime(int reloadLevel);  // -0.5, -1.0, -1.5, -2.0 seconds
 }  // namespace TalentBonus

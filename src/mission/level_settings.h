@@ -10,12 +10,12 @@ class LevelSettings : public engine::Behaviour {
 public:
     static engine::ClassState<engine::Ref<LevelSettings>> instance;
 
-    std::vector<engine::Ref<engine::GameObject>> Levels;        // not read
+    std::vector<engine::Ref<engine::GameObject>> Levels;  // not read
     std::vector<engine::Ref<engine::Transform>> LevelPositions;
     engine::Ref<engine::GameObject> MyPlayer;
     int SelectedLevel = 0;
-    bool testlevel = false;   // not read
-    int Currentlevel = 0;     // not read
+    bool testlevel = false;  // not read
+    int Currentlevel = 0;    // not read
 
     void Awake() override;
     void Start() override;

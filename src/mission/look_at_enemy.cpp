@@ -16,7 +16,7 @@ void LookAtEnemy::Update() {
     const float angle = AngleToEnemy();
     if (angle < maxAngle) {
         Vector3 toEnemy = enemy->transform()->position() - transform()->position();
-        if (toEnemy.sqrMagnitude() < 1e-10f) return;   // standing on the enemy: no direction
+        if (toEnemy.sqrMagnitude() < 1e-10f) return;  // standing on the enemy: no direction
         targetRotation = Quaternion::LookRotation(toEnemy);
         lookAt = targetRotation;
         const Quaternion now = transform()->rotation();

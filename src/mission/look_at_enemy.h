@@ -8,7 +8,7 @@
 class LookAtEnemy : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> enemy;
-    engine::Ref<engine::Transform> fovStartPoint;   // unset: this object is the looker
+    engine::Ref<engine::Transform> fovStartPoint;  // unset: this object is the looker
     float lookSpeed = 200.0f;
     float maxAngle = 45.0f;
     float maxAngleReset = 90.0f;

@@ -35,7 +35,6 @@ std::string TwoDigits(float value) {
 
 }  // namespace
 
-
 void MyNPCWaveManager::Start() {
     if (!Singleton()) return;
     if (!npcRegistry) {
@@ -88,9 +87,9 @@ void MyNPCWaveManager::Initialization() {
         activeEnvironment_Logic = env_Enem_Player_SP_Array[0];
     }
 
-    killTargetIndex_ = LevelIndex::ClampToTable(current_Level_Number,
-                                                activeEnvironment_Logic.enemies_ToBe_Killed_PerLevel.size(),
-                                                "enemies_ToBe_Killed_PerLevel");
+    killTargetIndex_ =
+        LevelIndex::ClampToTable(current_Level_Number, activeEnvironment_Logic.enemies_ToBe_Killed_PerLevel.size(),
+                                 "enemies_ToBe_Killed_PerLevel");
     totalEnemies_To_Be_Killed = KillTargetOfCurrentLevel();
 
     if (companionImage) {
@@ -207,8 +206,8 @@ engine::Routine MyNPCWaveManager::SpawnEnemies(int enemies_PerLevel_AtStart) {
             co_return;
         }
 
-        engine::GameObject* enemy = engine::Instantiate(typesOfNPC[kind], parent->GetChild(point)->position(),
-                                                        engine::Quaternion::identity());
+        engine::GameObject* enemy =
+            engine::Instantiate(typesOfNPC[kind], parent->GetChild(point)->position(), engine::Quaternion::identity());
         if (auto* npc = FindOn<engine::fps::NPCCharacter>(enemy)) ApplyEnemyBehaviourCycle(*npc);
 
         totalEnemies_Spawned += 1;
@@ -400,8 +399,8 @@ void MyNPCWaveManager::DoubleCash() {
 }
 
 void MyNPCWaveManager::AddMoreCoins(int amount) {
-    const int bonus = static_cast<int>(std::clamp<long long>(static_cast<long long>(amount) * (totalcash / 100),
-                                                              0, std::numeric_limits<int>::max()));
+    const int bonus = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(amount) * (totalcash / 100), 0, std::numeric_limits<int>::max()));
     totalcash = CashSum(totalcash, bonus);
     if (TotalCash) TotalCash->text = std::to_string(totalcash);
     currentCash = GameConfiguration::getTotalCash();

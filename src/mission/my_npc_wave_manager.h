@@ -24,10 +24,10 @@ class NPCCharacter;
 
 // The spawn data of one environment, set in the scene.
 struct EnvironmentLogic {
-    std::string level_Name;                         // editor label; not read
-    int total_Levels = 0;                           // not read
-    int enemies_PerLevel_AtStart = 0;               // size of the initial wave
-    std::vector<int> enemies_ToBe_Killed_PerLevel;  // kill target by level index
+    std::string level_Name;                                   // editor label; not read
+    int total_Levels = 0;                                     // not read
+    int enemies_PerLevel_AtStart = 0;                         // size of the initial wave
+    std::vector<int> enemies_ToBe_Killed_PerLevel;            // kill target by level index
     engine::Ref<engine::GameObject> spawnPoints_Parent;       // children: spawn points
     engine::Ref<engine::GameObject> enemyPatrolPointsParent;  // children: patrol routes
 };
@@ -43,8 +43,8 @@ public:
     bool _testlvl = false;
     int _levlno = 0;
     engine::Ref<engine::GameObject> fps_Player;
-    engine::Ref<engine::fps::LookController> playerLook;   // base orientation set at placement
-    engine::Ref<engine::fps::NPCRegistry> npcRegistry;     // every live enemy
+    engine::Ref<engine::fps::LookController> playerLook;  // base orientation set at placement
+    engine::Ref<engine::fps::NPCRegistry> npcRegistry;    // every live enemy
     std::vector<EnvironmentLogic> env_Enem_Player_SP_Array;
     EnvironmentLogic activeEnvironment_Logic;
     std::vector<engine::Template> typesOfNPC;
@@ -68,8 +68,8 @@ public:
     int random = 0;
     engine::Ref<engine::Transform> t;
     int randomSpawnPoint = 0;
-    engine::Ref<engine::Text> TotalCash, HeadShot, Timeremain, totalEnemykilled, NoofCollectcoinpack,
-        Coincollected, Coinheadshot, Cointime, Coinenemykilled;
+    engine::Ref<engine::Text> TotalCash, HeadShot, Timeremain, totalEnemykilled, NoofCollectcoinpack, Coincollected,
+        Coinheadshot, Cointime, Coinenemykilled;
     int CoinsCollected = 0;
     float min = 8.0f;
     float sec = 40.0f;

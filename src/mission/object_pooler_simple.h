@@ -16,7 +16,7 @@ public:
     bool isPoolGrow = false;
     int maxGrowAmount = 20;
     std::vector<engine::Ref<engine::GameObject>> pooledObjectsList;
-    engine::Ref<engine::GameObject> obj;   // the last copy made
+    engine::Ref<engine::GameObject> obj;  // the last copy made
 
     void Awake() override;
     void Start() override;

@@ -8,7 +8,8 @@
 
 void OnObjectives::Start() {
     footsteps = engine::FindObjectOfType<engine::fps::Footsteps>();
-    Invoke("MyFun", [this] { MyFun(); }, 0.5f);
+    Invoke(
+        "MyFun", [this] { MyFun(); }, 0.5f);
 }
 
 void OnObjectives::MyFun() {

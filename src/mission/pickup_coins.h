@@ -26,7 +26,7 @@ public:
     void PickUpItem();
 
 private:
-    bool used_ = false;   // destruction waits for the end of the frame; one touch pays once
+    bool used_ = false;  // destruction waits for the end of the frame; one touch pays once
 };
 
 // The player component as the pickups find it: through the main camera, else the live one.

@@ -59,8 +59,8 @@ void RocketLauncher::Launch() {
     if (!missile || !spawnPoint) {
         Log::Warning("RocketLauncher: no missile template or launch point; nothing is launched");
     } else {
-        engine::GameObject* m = engine::Instantiate(missile, spawnPoint->position(), spawnPoint->rotation(),
-                                                    spawnPoint.get());
+        engine::GameObject* m =
+            engine::Instantiate(missile, spawnPoint->position(), spawnPoint->rotation(), spawnPoint.get());
         if (m) {
             m->transform()->setLocalPosition(engine::Vector3::zero());
             m->transform()->setLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));

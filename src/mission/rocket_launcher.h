@@ -19,7 +19,7 @@ class WeaponBehavior;
 
 class RocketLauncher : public engine::Behaviour {
 public:
-    engine::Ref<engine::Button> fireButton;          // the on-screen "Fire" button
+    engine::Ref<engine::Button> fireButton;  // the on-screen "Fire" button
     engine::Ref<engine::GameObject> dummyFireButton;
     engine::Ref<engine::GameObject> AutoFireBtn;
     engine::Ref<engine::ParticleSystem> dustParticleSystem;
@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Animator> rocketLauncherAnim;
     float nextFireTime = 1.5f;
     bool isFire = false;
-    double wfs = 0.0;   // the reload wait, made from nextFireTime when the launcher first runs
+    double wfs = 0.0;  // the reload wait, made from nextFireTime when the launcher first runs
 
     int missilesLaunched = 0;
 

@@ -10,12 +10,14 @@ void SceneLoad::Awake() {
 
 void SceneLoad::Start() {
     GameConfiguration::SetIntegerKeyValue(PrefKey::CutScenePlay, 1);
-    Invoke("LoadScene", [this] { LoadScene(); }, 15.0f);
+    Invoke(
+        "LoadScene", [this] { LoadScene(); }, 15.0f);
 }
 
 void SceneLoad::LoadScene() {
     if (loadingObject) loadingObject->SetActive(true);
-    Invoke("LoadScene2", [this] { LoadScene2(); }, 2.0f);
+    Invoke(
+        "LoadScene2", [this] { LoadScene2(); }, 2.0f);
 }
 
 void SceneLoad::LoadScene2() { engine::SceneManager::LoadSceneAsync("bank"); }

@@ -3,9 +3,9 @@
 // respawn nodes, the particle scaler's memory, a ranking row and a score holder.
 #pragma once
 
+#include "frontend/item.h"
 #include "platform/engine.h"
 #include "platform/ui/widgets.h"
-#include "frontend/item.h"
 
 namespace engine {
 class BoxCollider;

@@ -11,12 +11,12 @@ std::vector<engine::SceneEntry> BuildList() {
     return {
         {kSplashSceneName, BuildSplashScene},
         {kMainMenuSceneName, BuildMainMenuScene},
-        GameplaySceneEntry(0),   // "GamePlay_1"
-        GameplaySceneEntry(1),   // "GamePlay_2"
-        GameplaySceneEntry(2),   // "GamePlay_3"
-        GameplaySceneEntry(3),   // "GamePlay_4"
-        GameplaySceneEntry(4),   // "GamePlay_5"
-        GameplaySceneEntry(5),   // "GamePlay_6"
+        GameplaySceneEntry(0),  // "GamePlay_1"
+        GameplaySceneEntry(1),  // "GamePlay_2"
+        GameplaySceneEntry(2),  // "GamePlay_3"
+        GameplaySceneEntry(3),  // "GamePlay_4"
+        GameplaySceneEntry(4),  // "GamePlay_5"
+        GameplaySceneEntry(5),  // "GamePlay_6"
         {kSceneLoadSceneName, BuildSceneLoadScene},
         {kBankSceneName, BuildBankScene},
         // The engine's test scenes stay last: nothing of the game loads them by position.

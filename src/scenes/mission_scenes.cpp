@@ -45,6 +45,7 @@ void BuildBankScene() {
 
     GameObject* canvas = SceneWidgets::AddCanvas("BankCanvas");
     widgets.AddText("BankTitle", canvas->transform(), {0, 200}, "City Bank", {300, 40});
-    widgets.AddButton("BankMenuBtn", canvas->transform(), {0, -200}, "Menu", {160, 40})
-        ->onClick.AddListener([] { SceneManager::LoadScene("MainMenu"); });
+    widgets.AddButton("BankMenuBtn", canvas->transform(), {0, -200}, "Menu", {160, 40})->onClick.AddListener([] {
+        SceneManager::LoadScene("MainMenu");
+    });
 }

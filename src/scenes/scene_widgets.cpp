@@ -36,8 +36,7 @@ Image* SceneWidgets::AddImage(const std::string& name, Transform* parent, Vector
     return Widget(name, parent, position, size)->AddComponent<Image>(Sprite(sprite));
 }
 
-Button* SceneWidgets::AddButton(const std::string& name, Transform* parent, Vector2 position,
-                                std::string label) const {
+Button* SceneWidgets::AddButton(const std::string& name, Transform* parent, Vector2 position, std::string label) const {
     return AddButton(name, parent, position, std::move(label), style_.widget);
 }
 

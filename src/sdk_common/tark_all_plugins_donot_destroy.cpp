@@ -3,9 +3,7 @@
 
 namespace {
 // Keeping a child would not work (only roots survive a load), so the whole tree is kept.
-void KeepAcrossLoads(engine::Component* c) {
-    engine::DontDestroyOnLoad(c->transform()->root()->gameObject());
-}
+void KeepAcrossLoads(engine::Component* c) { engine::DontDestroyOnLoad(c->transform()->root()->gameObject()); }
 }  // namespace
 
 void TarkAllPluginsDonotDestroy::Start() { KeepAcrossLoads(this); }

@@ -66,8 +66,10 @@ private:
     static std::string_view SourceName(const T& source) {
         static_assert(TarkNamedByMember<T> || TarkNamedByConstant<T>,
                       "a log source declares ClassName() or kClassName");
-        if constexpr (TarkNamedByMember<T>) return source.ClassName();
-        else return T::kClassName;
+        if constexpr (TarkNamedByMember<T>)
+            return source.ClassName();
+        else
+            return T::kClassName;
     }
     static bool Enabled();
 };

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "frontend/generic_popup.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "state/cash_sum.h"
 #include "state/stock_display_registry.h"
 
@@ -41,9 +41,7 @@ void GameConfiguration::SetStringKeyValue(const std::string& key, const std::str
 std::string GameConfiguration::GetStringKeyValue(const std::string& key) { return PlayerPrefs::GetString(key, " "); }
 
 void GameConfiguration::setTotalCash(int value) { PlayerPrefs::SetInt(CashKey, value); }
-int GameConfiguration::getTotalCash() {
-    return GetClampedIntKeyValue(CashKey, 0, std::numeric_limits<int>::max());
-}
+int GameConfiguration::getTotalCash() { return GetClampedIntKeyValue(CashKey, 0, std::numeric_limits<int>::max()); }
 
 int GameConfiguration::AddCash(int amount) {
     const int balance = CashSum(getTotalCash(), amount);
@@ -61,9 +59,8 @@ int GameConfiguration::GetClampedIntKeyValue(const std::string& key, int lo, int
     const int stored = PlayerPrefs::GetInt(key, 0);
     const int value = std::clamp(stored, lo, hi);
     if (value != stored && WarnedKeys().get().insert(key).second)
-        engine::Log::Warning("GameConfiguration: stored \"" + key + "\" = " + std::to_string(stored) +
-                             " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; reading " +
-                             std::to_string(value));
+        engine::Log::Warning("GameConfiguration: stored \"" + key + "\" = " + std::to_string(stored) + " is outside " +
+                             std::to_string(lo) + ".." + std::to_string(hi) + "; reading " + std::to_string(value));
     return value;
 }
 
@@ -95,7 +92,9 @@ void GameConfiguration::RegisterStockDisplay(engine::Behaviour* display) { Stock
 void GameConfiguration::UnregisterStockDisplay(engine::Behaviour* display) {
     StockDisplayRegistry::Unregister(display);
 }
-bool GameConfiguration::StockChangedFor(engine::Behaviour* display) { return StockDisplayRegistry::ChangedFor(display); }
+bool GameConfiguration::StockChangedFor(engine::Behaviour* display) {
+    return StockDisplayRegistry::ChangedFor(display);
+}
 void GameConfiguration::RaiseStockChanged() { StockDisplayRegistry::Raise(); }
 
 std::string_view GameConfiguration::WeaponCode(int weaponNumber) {
@@ -122,7 +121,9 @@ std::string GameConfiguration::ItemUnlockedKey(int slot) { return KEY_ITEM_UNLOC
 std::string GameConfiguration::ItemLevelKey(int slot) {
     return KEY_ITEM_UNLOCKED + std::to_string(slot) + KEY_ITEM_LVL_NUMBER;
 }
-std::string GameConfiguration::CompleteLevelKey(int environment) { return std::to_string(environment) + "Complete_Level"; }
+std::string GameConfiguration::CompleteLevelKey(int environment) {
+    return std::to_string(environment) + "Complete_Level";
+}
 std::string GameConfiguration::LevelNumKey(int environment) { return std::to_string(environment) + "Level_Num"; }
 std::string GameConfiguration::UnlockedEnvironmentKey(int environment) {
     return "UnlockedEnvironment" + std::to_string(environment);

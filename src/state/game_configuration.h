@@ -87,8 +87,8 @@ public:
     // weapon's ownership key.
     static constexpr int WeaponCount = 17;
     static constexpr std::array<std::string_view, WeaponCount> WeaponCodes{
-        "SMG3", "PLUSER", "BLASTER", "SNIPER", "SCRIFLE", "CARBINE", "CQ16", "M64C", "PDR",
-        "AMRIFLE", "HMG", "MINIGUN", "SLUGGER", "SHOTGUN", "QK", "THUMPER", "BAZOOKA"};
+        "SMG3",    "PLUSER", "BLASTER", "SNIPER",  "SCRIFLE", "CARBINE", "CQ16",    "M64C",   "PDR",
+        "AMRIFLE", "HMG",    "MINIGUN", "SLUGGER", "SHOTGUN", "QK",      "THUMPER", "BAZOOKA"};
     // Empty outside 1..17, so a bad stored number never indexes past the list.
     static std::string_view WeaponCode(int weaponNumber);
     // 1..17, or 0 for a code that is not in the catalogue.
@@ -102,10 +102,10 @@ public:
     static constexpr int TalentSlotCount = 6;
 
     // Keys that carry a number, written in decimal.
-    static std::string ItemUnlockedKey(int slot);        // ItemUnlocked_k
-    static std::string ItemLevelKey(int slot);           // ItemUnlocked_k_LvlNumber_
-    static std::string CompleteLevelKey(int environment);  // eComplete_Level
-    static std::string LevelNumKey(int environment);       // eLevel_Num
+    static std::string ItemUnlockedKey(int slot);                // ItemUnlocked_k
+    static std::string ItemLevelKey(int slot);                   // ItemUnlocked_k_LvlNumber_
+    static std::string CompleteLevelKey(int environment);        // eComplete_Level
+    static std::string LevelNumKey(int environment);             // eLevel_Num
     static std::string UnlockedEnvironmentKey(int environment);  // UnlockedEnvironmente
     static std::string OnceEnvironmentKey(int environment);      // OnceEnvironmente
 

@@ -46,9 +46,9 @@ void StockDisplayRegistry::Register(engine::Behaviour* display) {
 
 void StockDisplayRegistry::Unregister(engine::Behaviour* display) {
     auto& v = Entries().get();
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const Entry& e) { return !e.display || e.display.get() == display; }),
-            v.end());
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [&](const Entry& e) { return !e.display || e.display.get() == display; }),
+        v.end());
     // The one that left may have been the last one still to see the raise.
     if (GameConfiguration::isGrenadeMediBuy && !v.empty() && AllSeen()) GameConfiguration::isGrenadeMediBuy = false;
 }

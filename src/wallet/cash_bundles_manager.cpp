@@ -2,9 +2,9 @@
 #include "wallet/cash_bundles_manager.h"
 
 #include "platform/prefs/prefs_store.h"
+#include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
 #include "wallet/rewards_by_videos.h"
-#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -59,8 +59,7 @@ void cashBundlesManager::allRefreshes() {
     // balance change that was just made.
     try {
         if (refreshDelegate.get()) refreshDelegate.get()();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void cashBundlesManager::showHideCashBundle(bool booleanV) {

@@ -36,8 +36,7 @@ void cashPlusButton::refreshAll(bool val, bool perFrame) {
 
 void cashPlusButton::addInList(cashPlusButton* obj) {
     auto& list = instances.get();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<cashPlusButton>& r) { return !r; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<cashPlusButton>& r) { return !r; }), list.end());
     if (!obj) return;
     if (std::find(list.begin(), list.end(), obj) == list.end()) list.emplace_back(obj);
 }

@@ -12,7 +12,8 @@ void GiftPanel::OnEnable() {
 
 void GiftPanel::WatchVideoForGift() {
     if (auto* ads = TarkAdsManager::Instance())
-        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded, TarkAdsManager::Bind(this, &GiftPanel::GiftVideoCallback));
+        ads->ShowRewardedVideo(PlaceholderName::LvlSelectionRewarded,
+                               TarkAdsManager::Bind(this, &GiftPanel::GiftVideoCallback));
 }
 
 void GiftPanel::GiftVideoCallback(const std::string& adState, const std::string& adTag) {

@@ -80,7 +80,8 @@ void rewardsByVideos::resumeFromVideo(int i) {
 void IN_APP_GameCont::watchVideo() {
     // The analytics event WatchVideoEarnCoins belongs here; the analytics manager is not in the game yet.
     if (auto* ads = TarkAdsManager::Instance())
-        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1, TarkAdsManager::Bind(this, &IN_APP_GameCont::WatchVideoCallback));
+        ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1,
+                               TarkAdsManager::Bind(this, &IN_APP_GameCont::WatchVideoCallback));
 }
 
 void IN_APP_GameCont::WatchVideoCallback(const std::string& adState, const std::string&) {
@@ -93,8 +94,10 @@ void IN_APP_GameCont::giveReward_VIDEOS(int v) {
     if (blackOut) blackOut->SetActive(false);
     if (panelConfirmation) panelConfirmation->SetActive(true);
     if (!confirmCash) return;
-    if (v == 1) confirmCash->text = "3000 CASH !";
-    else if (v == 0) confirmCash->text = "1000 CASH !";
+    if (v == 1)
+        confirmCash->text = "3000 CASH !";
+    else if (v == 0)
+        confirmCash->text = "1000 CASH !";
 }
 
 void IN_APP_GameCont::popup_dg(const std::string& msg) {

@@ -9,7 +9,8 @@ namespace VideoOffers {
 
 void PayCoinsWithPopup(int amount) {
     GameConfiguration::AddCash(amount);
-    if (auto* popup = GenericPopup::Instance()) popup->SetMessageText("Success", " " + std::to_string(amount) + " Coins");
+    if (auto* popup = GenericPopup::Instance())
+        popup->SetMessageText("Success", " " + std::to_string(amount) + " Coins");
 }
 
 void TopBarRewardedVideoCoins() {

@@ -32,24 +32,26 @@ TEST(TarkUtilsTest, TextTablesMatchExactlyAndFallBack) {
     struct NetCase {
         std::optional<std::string> text;
         AdNetworkName want;
-    } nets[] = {{"Admob", AdNetworkName::ADMOB},      {"Unity", AdNetworkName::UNITY},
-                {"TarkAds", AdNetworkName::TARKADS},  {"Applovin", AdNetworkName::APPLOVIN},
+    } nets[] = {{"Admob", AdNetworkName::ADMOB},       {"Unity", AdNetworkName::UNITY},
+                {"TarkAds", AdNetworkName::TARKADS},   {"Applovin", AdNetworkName::APPLOVIN},
                 {"Facebook", AdNetworkName::FACEBOOK}, {"IronSource", AdNetworkName::IRONSOURCE},
-                {"Mopub", AdNetworkName::MOPUB},      {"Vungle", AdNetworkName::NONE},
-                {"admob", AdNetworkName::NONE},       {std::nullopt, AdNetworkName::NONE}};
-    for (const auto& c : nets) EXPECT_EQ(TarkUtils::GetNetworkNameEnumFromString(c.text), c.want) << c.text.value_or("<none>");
+                {"Mopub", AdNetworkName::MOPUB},       {"Vungle", AdNetworkName::NONE},
+                {"admob", AdNetworkName::NONE},        {std::nullopt, AdNetworkName::NONE}};
+    for (const auto& c : nets)
+        EXPECT_EQ(TarkUtils::GetNetworkNameEnumFromString(c.text), c.want) << c.text.value_or("<none>");
 
     struct PosCase {
         std::string text;
         BannerPosition want;
-    } positions[] = {{"TopCentre", BannerPosition::Top},         {"BottomCentre", BannerPosition::Bottom},
-                     {"TopLeft", BannerPosition::TopLeft},       {"BottomRight", BannerPosition::BottomRight},
-                     {"Center", BannerPosition::Top},            {"Top", BannerPosition::Top}};
+    } positions[] = {{"TopCentre", BannerPosition::Top},   {"BottomCentre", BannerPosition::Bottom},
+                     {"TopLeft", BannerPosition::TopLeft}, {"BottomRight", BannerPosition::BottomRight},
+                     {"Center", BannerPosition::Top},      {"Top", BannerPosition::Top}};
     for (const auto& c : positions) EXPECT_EQ(TarkUtils::GetBannerPositionEnumFromString(c.text), c.want) << c.text;
     for (const char* size : {"Banner", "Leaderboard", "anything"})
         EXPECT_EQ(TarkUtils::GetBannerSizeEnumFromString(std::string(size)), BannerSize::Banner);
 
-    EXPECT_EQ(TarkUtils::GetPlaceholderNameEnumFromString(std::string("RewardedLocation3")), PlaceholderName::RewardedLocation3);
+    EXPECT_EQ(TarkUtils::GetPlaceholderNameEnumFromString(std::string("RewardedLocation3")),
+              PlaceholderName::RewardedLocation3);
     EXPECT_EQ(TarkUtils::GetPlaceholderNameEnumFromString(std::string("MainMenuPlay")), PlaceholderName::MainMenuPlay);
     EXPECT_EQ(TarkUtils::GetPlaceholderNameEnumFromString(std::string("NONE")), PlaceholderName::NONE);
     EXPECT_EQ(TarkUtils::GetAdmobBannerPosFromTarkBannerPos(BannerPosition::Center), admob::AdPosition::TopRight);
@@ -60,7 +62,7 @@ TEST_F(AdConfigurationTest, AllEnabledFollowsTheBooleanRule) {
     struct Case {
         const char* value;  // JSON text of "AllEnabled"; nullptr: absent
         bool on;
-    } cases[] = {{"true", true},   {"\"TRUE\"", true}, {"\"1\"", true},  {"\"0\"", true},   {"0", true},
+    } cases[] = {{"true", true},   {"\"TRUE\"", true},   {"\"1\"", true}, {"\"0\"", true}, {"0", true},
                  {"false", false}, {"\"False\"", false}, {"\"\"", false}, {"null", false}, {nullptr, false}};
     for (const Case& c : cases) {
         std::string doc = c.value ? std::string(R"({"AllEnabled": )") + c.value + "}" : "{}";
@@ -106,7 +108,8 @@ TEST_F(AdConfigurationTest, PlaceholdersKeepDocumentOrderAndUnknownNamesReadAsNo
 }
 
 TEST_F(AdConfigurationTest, DisabledAndUnreadableDocumentsGiveTheDisabledConfiguration) {
-    for (const char* doc : {R"({"AllEnabled": false, "AdType": {}})", "not json", "[1, 2]", "{\"a\":[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]}"}) {
+    for (const char* doc : {R"({"AllEnabled": false, "AdType": {}})", "not json", "[1, 2]",
+                            "{\"a\":[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]}"}) {
         manager->_AllEnabled = true;
         manager->_TestMode = true;
         Populate(doc);
@@ -116,12 +119,15 @@ TEST_F(AdConfigurationTest, DisabledAndUnreadableDocumentsGiveTheDisabledConfigu
         EXPECT_FALSE(manager->_tarkAdNetworkIDS._VungleAppID) << doc;
     }
     EXPECT_EQ(raised, 0);
-    EXPECT_FALSE(AdMediationServerController::ParseDocument(std::string(AdMediationServerController::kMaxBodyBytes + 1, ' ')).ok());
+    EXPECT_FALSE(
+        AdMediationServerController::ParseDocument(std::string(AdMediationServerController::kMaxBodyBytes + 1, ' '))
+            .ok());
 }
 
 TEST_F(AdConfigurationTest, RequestAddressIsBaseMediationPackageAndNumber) {
-    EXPECT_EQ(AdMediationServerController::RequestUrl("https://a.example/", "AdsMediation/", "com.example.game", 37.28519),
-              "https://a.example/AdsMediation/com.example.game.json?random=37.2852");
+    EXPECT_EQ(
+        AdMediationServerController::RequestUrl("https://a.example/", "AdsMediation/", "com.example.game", 37.28519),
+        "https://a.example/AdsMediation/com.example.game.json?random=37.2852");
 }
 
 TEST_F(AdConfigurationTest, FallbackTakesTheLastGoodCopyBeforeThePackagedDocument) {

@@ -33,9 +33,12 @@ constexpr const char* kIds = R"("AdIDs": {
 std::string Doc(const std::string& interstitial, const std::string& rewarded, const std::string& banner = "[]",
                 const std::string& allEnabled = "true") {
     return std::string(R"({"AllEnabled": ")") + allEnabled + "\", " + kIds + R"(, "AdType": {
-        "BanerAd": {"Enabled": "true", "Position": "BottomCentre", "Network": )" + banner + R"(},
-        "Interstitial": {"placeholder": {"PauseBtn": {"Network": )" + interstitial + R"(}}},
-        "Rewarded": {"placeholder": {"MainMenuRewarded": {"Network": )" + rewarded + R"(}}}}})";
+        "BanerAd": {"Enabled": "true", "Position": "BottomCentre", "Network": )" +
+           banner + R"(},
+        "Interstitial": {"placeholder": {"PauseBtn": {"Network": )" +
+           interstitial + R"(}}},
+        "Rewarded": {"placeholder": {"MainMenuRewarded": {"Network": )" +
+           rewarded + R"(}}}}})";
 }
 
 struct Payee : Behaviour {
@@ -128,8 +131,9 @@ TEST_F(TarkAdsManagerTest, NothingReadyShowsTheAlertAndNeverPays) {
     // A placeholder the document lacks: logged, no alert.
     manager->ShowRewardedVideo(PlaceholderName::RewardedLocation3, Pay());
     EXPECT_EQ(Alerts(), 1u);
-    EXPECT_TRUE(LogContains("TarkLogsManager: TarkAdsManager: ShowRewardedVideo(): PlaceholderName RewardedLocation3 "
-                            "Not Found Write in Json Server File or in Code"));
+    EXPECT_TRUE(
+        LogContains("TarkLogsManager: TarkAdsManager: ShowRewardedVideo(): PlaceholderName RewardedLocation3 "
+                    "Not Found Write in Json Server File or in Code"));
 }
 
 TEST(TarkAdsManagerTable, EachNetworkPaysAWatchedVideoOnceAndASkippedOneNotAtAll) {
@@ -139,7 +143,7 @@ TEST(TarkAdsManagerTable, EachNetworkPaysAWatchedVideoOnceAndASkippedOneNotAtAll
         bool skip;
         std::size_t paid;
     } cases[] = {
-        {R"(["Admob"])", Network::AdMob, false, 1},     {R"(["Unity"])", Network::UnityAds, false, 1},
+        {R"(["Admob"])", Network::AdMob, false, 1},       {R"(["Unity"])", Network::UnityAds, false, 1},
         {R"(["Applovin"])", Network::AppLovin, false, 1}, {R"(["Unity"])", Network::UnityAds, true, 0},
         {R"(["Admob"])", Network::AdMob, true, 0},
     };

@@ -71,11 +71,12 @@ TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
     const std::vector<std::string> args = {"--data-dir", dir.string(), "autoplay", "--minutes", "2", "--store", "disk"};
     auto first = squadtest::RunSquad(args);
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
-    for (const char* line : {"missions: ", "cash: ", "levels unlocked: Desert Outpost ", "frames simulated: 7200 (2:00 of game time)",
-                             "stopped: minutes", "wall time: "})
+    for (const char* line : {"missions: ", "cash: ", "levels unlocked: Desert Outpost ",
+                             "frames simulated: 7200 (2:00 of game time)", "stopped: minutes", "wall time: "})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
 
-    auto again = squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
+    auto again =
+        squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
     ASSERT_EQ(again.exitCode, 0) << again.err << again.out;
     json j = Summary(again);
     ASSERT_TRUE(j.is_object()) << again.out;
@@ -91,15 +92,16 @@ TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
 TEST(Autoplay, TakesTheFurthestOpenEnvironmentAndTheBestAffordableWeapon) {
     auto dir = std::filesystem::temp_directory_path() / ("squad-autoplay-far-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    auto setup = squadtest::Drive(
-        squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Cash":4100,)"
-                          R"("0Complete_Level":15,"OnceEnvironment0":1,"UnlockedEnvironment0":1,)"
-                          R"("1Complete_Level":3,"OnceEnvironment1":1,"UnlockedEnvironment1":1}})",
-                          R"({"cmd":"quit"})"}),
-        {"--data-dir", dir.string()});
+    auto setup =
+        squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Cash":4100,)"
+                                           R"("0Complete_Level":15,"OnceEnvironment0":1,"UnlockedEnvironment0":1,)"
+                                           R"("1Complete_Level":3,"OnceEnvironment1":1,"UnlockedEnvironment1":1}})",
+                                           R"({"cmd":"quit"})"}),
+                         {"--data-dir", dir.string()});
     ASSERT_EQ(setup.exitCode, 0) << setup.err << setup.out;
 
-    auto run = squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
+    auto run =
+        squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     json j = Summary(run);
     ASSERT_TRUE(j.is_object()) << run.out;

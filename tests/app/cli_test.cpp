@@ -29,7 +29,8 @@ TEST(Cli, RefusedWordsAreNamedWithTheNearestSpelling) {
         {{"drive", "--scirpt", "x"},
          "squad drive: unknown flag --scirpt (did you mean --script?); squad drive --help lists the flags"},
         {{"settings", "--verbose"}, "squad settings: unknown flag --verbose; squad settings --help lists the flags"},
-        {{"autoplay", "extra"}, "squad autoplay: unexpected argument \"extra\"; squad autoplay --help lists what it takes"},
+        {{"autoplay", "extra"},
+         "squad autoplay: unexpected argument \"extra\"; squad autoplay --help lists what it takes"},
         {{}, "squad: name a subcommand (drive, autoplay, settings, play, config-server); squad --help tells more"},
     };
     for (const auto& c : cases) {
@@ -42,8 +43,8 @@ TEST(Cli, RefusedWordsAreNamedWithTheNearestSpelling) {
 }
 
 TEST(Cli, GlobalFlagsWorkAfterTheSubcommand) {
-    auto run = squadtest::RunSquad({"settings", "--json", "--seed", "77", "--data-dir", "/tmp/squad-cli-dir",
-                                    "--set", "version=2.5", "--log-echo", "--quiet", "--log-level", "error"});
+    auto run = squadtest::RunSquad({"settings", "--json", "--seed", "77", "--data-dir", "/tmp/squad-cli-dir", "--set",
+                                    "version=2.5", "--log-echo", "--quiet", "--log-level", "error"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     json doc = json::parse(run.out, nullptr, false);
     ASSERT_TRUE(doc.is_object()) << run.out;

@@ -56,7 +56,8 @@ TEST(ConfigServerTest, ResolvesOnlyPathsInsideTheRoot) {
         const char* want;  // relative to the root; nullptr: refused
     } cases[] = {
         {"/AdsMediation/com.example.game.json", "", "AdsMediation/com.example.game.json"},
-        {"/CrossPromotion/GroupsController.php", "com.example.game", "CrossPromotion/GroupsController/com.example.game.txt"},
+        {"/CrossPromotion/GroupsController.php", "com.example.game",
+         "CrossPromotion/GroupsController/com.example.game.txt"},
         {"/CrossPromotion/GroupsController.php", "../../etc/passwd", nullptr},
         {"/AdsMediation/../../etc/passwd", "", nullptr},
         {"/AdsMediation/./x.json", "", nullptr},

@@ -19,7 +19,8 @@ using nlohmann::json;
 TEST(DriveAds, ReadsTheConfigurationAndTheManagerAndWatchesTheMenuVideo) {
     fs::path root = fs::temp_directory_path() / ("squad-drive-ads-" + std::to_string(::getpid()));
     fs::create_directories(root / "AdsMediation");
-    std::ofstream(root / "AdsMediation" / (engine::Settings().packageName + ".json")) << *engine::Resources::LoadText("AdsData");
+    std::ofstream(root / "AdsMediation" / (engine::Settings().packageName + ".json"))
+        << *engine::Resources::LoadText("AdsData");
     squad::ConfigServer server;
     std::string error;
     ASSERT_TRUE(server.Start(root, 0, &error)) << error;

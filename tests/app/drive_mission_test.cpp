@@ -44,25 +44,25 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
     auto run = Drive(Lines({
         kBoot,
         kOpenObjectives,
-        R"({"cmd":"mission"})",                                                            // 2
-        R"({"cmd":"clock"})",                                                              // 3
-        kPressOk,                                                                          // 4
+        R"({"cmd":"mission"})",  // 2
+        R"({"cmd":"clock"})",    // 3
+        kPressOk,                // 4
         R"({"cmd":"advance","frames":2})",
-        R"({"cmd":"clock"})",                                                              // 6
-        R"({"cmd":"enemies"})",                                                            // 7
-        R"({"cmd":"damage","id":1,"amount":50})",                                          // 8: the id from 7
+        R"({"cmd":"clock"})",                      // 6
+        R"({"cmd":"enemies"})",                    // 7
+        R"({"cmd":"damage","id":1,"amount":50})",  // 8: the id from 7
         R"({"cmd":"damage","target":"Insurgent Gunner","amount":10,"part":"Head","from_player":false})",  // 9
-        R"({"cmd":"damage","target":"Insurgent Gunner","amount":30,"part":"Head","distance":20})",      // 10
-        R"({"cmd":"enemies"})",                                                            // 11
+        R"({"cmd":"damage","target":"Insurgent Gunner","amount":30,"part":"Head","distance":20})",        // 10
+        R"({"cmd":"enemies"})",                                                                           // 11
         R"({"cmd":"advance","frames":2})",
-        R"({"cmd":"mission"})",                                                            // 13
-        R"({"cmd":"enemies"})",                                                            // 14
-        R"({"cmd":"damage","target":"Insurgent/Head","amount":30})",                       // 15
-        R"({"cmd":"damage","target":"Insurgent","amount":20,"part":"Head","distance":5})", // 16
+        R"({"cmd":"mission"})",                                                             // 13
+        R"({"cmd":"enemies"})",                                                             // 14
+        R"({"cmd":"damage","target":"Insurgent/Head","amount":30})",                        // 15
+        R"({"cmd":"damage","target":"Insurgent","amount":20,"part":"Head","distance":5})",  // 16
         R"({"cmd":"advance","frames":2})",
-        R"({"cmd":"mission"})",                                                            // 18
+        R"({"cmd":"mission"})",  // 18
         R"({"cmd":"advance","seconds":2})",
-        R"({"cmd":"clock"})",                                                              // 20
+        R"({"cmd":"clock"})",  // 20
     }));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto a = run.Answers();
@@ -96,7 +96,12 @@ TEST(DriveMission, ObjectivesClockAndKillsByName) {
     EXPECT_EQ(gunner["position"].size(), 3u);
     EXPECT_NE(gunner["faction"], 1) << "the player's side is no enemy";
 
-    EXPECT_EQ(a[8], (json{{"ok", true}, {"target", "Insurgent Gunner"}, {"id", 1}, {"hitPoints", 70.0}, {"dead", false}, {"frame", 62}}));
+    EXPECT_EQ(a[8], (json{{"ok", true},
+                          {"target", "Insurgent Gunner"},
+                          {"id", 1},
+                          {"hitPoints", 70.0},
+                          {"dead", false},
+                          {"frame", 62}}));
     EXPECT_EQ(a[9]["hitPoints"], 60.0) << "not from the player: no head multiplier";
     EXPECT_EQ(a[10]["hitPoints"], 0.0) << "from the player, the head takes double";
     EXPECT_EQ(a[10]["dead"], true);
@@ -142,20 +147,20 @@ TEST(DriveMission, MovesThePlayerAndHoldsButtons) {
         kOpenObjectives,
         kPressOk,
         R"({"cmd":"advance","seconds":0.5})",
-        R"({"cmd":"move","x":1,"y":3,"z":-2})",     // 4
+        R"({"cmd":"move","x":1,"y":3,"z":-2})",  // 4
         R"({"cmd":"advance","seconds":1})",
-        R"({"cmd":"mission"})",                     // 6
-        R"({"cmd":"hold","button":"Jump"})",        // 7
+        R"({"cmd":"mission"})",               // 6
+        R"({"cmd":"hold","button":"Jump"})",  // 7
         R"({"cmd":"advance","frames":10})",
-        R"({"cmd":"mission"})",                     // 9
-        R"({"cmd":"release","button":"Jump"})",     // 10
+        R"({"cmd":"mission"})",                  // 9
+        R"({"cmd":"release","button":"Jump"})",  // 10
         R"({"cmd":"advance","seconds":2})",
-        R"({"cmd":"mission"})",                     // 12
-        R"({"cmd":"hold","button":"Fire"})",        // 13
+        R"({"cmd":"mission"})",               // 12
+        R"({"cmd":"hold","button":"Fire"})",  // 13
         R"({"cmd":"advance","frames":30})",
-        R"({"cmd":"release","button":"Reload"})",   // 15: never held
-        R"({"cmd":"release","button":"Fire"})",     // 16
-        R"({"cmd":"release","button":"Fire"})",     // 17: released twice is no fault
+        R"({"cmd":"release","button":"Reload"})",     // 15: never held
+        R"({"cmd":"release","button":"Fire"})",       // 16
+        R"({"cmd":"release","button":"Fire"})",       // 17: released twice is no fault
         R"({"cmd":"move","x":-4.5,"y":0,"z":7.25})",  // 18
     }));
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -186,20 +191,17 @@ TEST(DriveMission, MovesThePlayerAndHoldsButtons) {
 // comes up only after the death delays.
 TEST(DriveMission, KillingThePlayerFailsTheMissionForHealth) {
     auto run = Drive(Lines({
-        kBoot,
-        kOpenObjectives,
-        kPressOk,
-        R"({"cmd":"advance","frames":2})",
-        R"({"cmd":"damage","target":"Player","amount":155})",                // 4
-        R"({"cmd":"damage","target":"Player","amount":1,"part":"Head"})",   // 5: refused
-        R"({"cmd":"mission"})",                                              // 6
-        R"({"cmd":"damage","target":"Player","amount":80})",                 // 7
-        R"({"cmd":"mission"})",                                              // 8
+        kBoot, kOpenObjectives, kPressOk, R"({"cmd":"advance","frames":2})",
+        R"({"cmd":"damage","target":"Player","amount":155})",              // 4
+        R"({"cmd":"damage","target":"Player","amount":1,"part":"Head"})",  // 5: refused
+        R"({"cmd":"mission"})",                                            // 6
+        R"({"cmd":"damage","target":"Player","amount":80})",               // 7
+        R"({"cmd":"mission"})",                                            // 8
         R"({"cmd":"advance","seconds":1})",
-        R"({"cmd":"mission"})",                                              // 10
+        R"({"cmd":"mission"})",  // 10
         R"({"cmd":"advance","seconds":4})",
-        R"({"cmd":"mission"})",                                              // 12
-        R"({"cmd":"damage","target":"Player","amount":10})",                 // 13
+        R"({"cmd":"mission"})",                               // 12
+        R"({"cmd":"damage","target":"Player","amount":10})",  // 13
     }));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto a = run.Answers();
@@ -263,9 +265,12 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"part":"Tail"})", "has no body part \"Tail\""},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"part":3})", "\"part\": expected a string"},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"distance":-1})", "\"distance\": -1"},
-        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"distance":"far"})", "\"distance\": expected a number"},
-        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"explosion":"yes"})", "\"explosion\": expected a boolean"},
-        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"from_player":1})", "\"from_player\": expected a boolean"},
+        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"distance":"far"})",
+         "\"distance\": expected a number"},
+        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"explosion":"yes"})",
+         "\"explosion\": expected a boolean"},
+        {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"from_player":1})",
+         "\"from_player\": expected a boolean"},
         {R"({"cmd":"damage","target":"Insurgent Gunner","amount":5,"force":true})", "damage: unknown key \"force\""},
         {R"({"cmd":"move","x":0,"y":0})", "move: missing key \"z\""},
         {R"({"cmd":"move","x":"a","y":0,"z":0})", "\"x\": expected a number"},
@@ -286,7 +291,10 @@ TEST(DriveMission, BadCommandsAreAnsweredAndTheSessionGoesOn) {
     script += kBoot + "\n" + kOpenObjectives + "\n" + kPressOk + "\n" + R"({"cmd":"advance","frames":2})" + "\n" +
               R"({"cmd":"mission"})" + "\n";
     for (const auto& c : afterBoot) script += c.line + "\n" + R"({"cmd":"clock"})" + "\n";
-    script += R"({"cmd":"enemies"})" "\n" R"({"cmd":"mission"})" "\n";
+    script += R"({"cmd":"enemies"})"
+              "\n"
+              R"({"cmd":"mission"})"
+              "\n";
 
     auto run = Drive(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -349,14 +357,13 @@ TEST(DriveMission, WeaponsShowAmmunitionRatesAndTalentLevels) {
 // and stops with when and how loud; a failed mission silences the listener.
 TEST(DriveMission, AudioListsPlayersListenerAndRecentPlays) {
     auto run = Drive(Lines({
-        kBoot, kOpenObjectives, kPressOk,
-        R"({"cmd":"advance","seconds":0.5})",
-        R"({"cmd":"audio"})",                                    // 4
-        R"({"cmd":"audio","recent":1})",                         // 5
+        kBoot, kOpenObjectives, kPressOk, R"({"cmd":"advance","seconds":0.5})",
+        R"({"cmd":"audio"})",             // 4
+        R"({"cmd":"audio","recent":1})",  // 5
         R"({"cmd":"damage","target":"Player","amount":100000})",
-        R"({"cmd":"advance","seconds":5})",                      // the fail panel waits a moment
-        R"({"cmd":"audio","recent":0})",                         // 8
-        R"({"cmd":"audio","recent":5000})",                      // 9
+        R"({"cmd":"advance","seconds":5})",  // the fail panel waits a moment
+        R"({"cmd":"audio","recent":0})",     // 8
+        R"({"cmd":"audio","recent":5000})",  // 9
     }));
     auto a = run.Answers();
     ASSERT_EQ(a.size(), 10u) << run.out << run.err;
@@ -366,7 +373,8 @@ TEST(DriveMission, AudioListsPlayersListenerAndRecentPlays) {
     ASSERT_TRUE(music.is_object()) << a[4].dump();
     EXPECT_EQ(music["playing"], true);
     EXPECT_EQ(music["loop"], true);
-    EXPECT_EQ(a[4]["listener"], (json{{"volume", 1.0}, {"pause", false}, {"appliedVolume", 1.0}, {"appliedPause", false}}));
+    EXPECT_EQ(a[4]["listener"],
+              (json{{"volume", 1.0}, {"pause", false}, {"appliedVolume", 1.0}, {"appliedPause", false}}));
 
     const json& history = a[4]["history"];
     ASSERT_GE(history.size(), 2u) << a[4].dump();

@@ -138,7 +138,8 @@ TEST(Drive, BadCommandsAreAnsweredAndTheSessionGoesOn) {
     for (const auto& c : beforeBoot) script += c.line + "\n";
     script += kBoot + "\n";
     for (const auto& c : afterBoot) script += c.line + "\n" + R"({"cmd":"tap","target":"IncrementBtn"})" + "\n";
-    script += R"({"cmd":"text","target":"CounterText"})" "\n";
+    script += R"({"cmd":"text","target":"CounterText"})"
+              "\n";
 
     auto run = Drive(script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -241,8 +242,9 @@ TEST(Drive, TapUnderAnotherPanelIsNotDeliveredAndTheTreeShowsTheScreen) {
     EXPECT_EQ(start["tag"], "Untagged");
     EXPECT_EQ(start["layer"], 0);
     EXPECT_EQ(start["position"].size(), 3u);
-    EXPECT_EQ(start["components"], (json::array({{{"type", "UiRect"}}, {{"type", "Image"}, {"enabled", true}},
-                                                  {{"type", "Button"}, {"enabled", true}}})));
+    EXPECT_EQ(start["components"], (json::array({{{"type", "UiRect"}},
+                                                 {{"type", "Image"}, {"enabled", true}},
+                                                 {{"type", "Button"}, {"enabled", true}}})));
     EXPECT_EQ(start["image"]["color"], (json::array({1.0, 1.0, 1.0, 1.0})));
     EXPECT_EQ(start["image"]["fillAmount"], 1.0);
     EXPECT_EQ(notice["image"]["raycastTarget"], true);
@@ -416,8 +418,8 @@ TEST(Cli, SettingsFileAndScriptFile) {
         std::fputs("# a comment, then a blank line\n\nboot scene=TestScene\n", f);
         std::fclose(f);
     }
-    auto run = squadtest::RunSquad({"--settings", (dir / "settings.json").string(), "drive", "--script",
-                                    (dir / "script.txt").string()});
+    auto run = squadtest::RunSquad(
+        {"--settings", (dir / "settings.json").string(), "drive", "--script", (dir / "script.txt").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     auto a = run.Answers();
     ASSERT_EQ(a.size(), 1u) << run.out;
@@ -438,7 +440,10 @@ TEST(Drive, UnreadableInputEndsTheSessionWithAnError) {
         std::string err;
     };
     const Case cases[] = {
-        {"a line over the limit", {"drive"}, kBoot + "\n" + std::string(8 << 20, 'x') + "\n{\"cmd\":\"scene\"}\n", 1,
+        {"a line over the limit",
+         {"drive"},
+         kBoot + "\n" + std::string(8 << 20, 'x') + "\n{\"cmd\":\"scene\"}\n",
+         1,
          "line 2 is longer than 1048576 bytes; the session ends"},
         {"a script that never ends a line", {"drive", "--script", "/dev/zero"}, "", 1, "line 1 is longer than"},
         {"a folder as the script", {"drive", "--script", dir.string()}, "", 2, "it is a folder"},

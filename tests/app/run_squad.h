@@ -80,8 +80,10 @@ inline SquadRun RunSquad(const std::vector<std::string>& args, const std::string
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             ssize_t r = read(fds[i].fd, buf, sizeof buf);
-            if (r > 0) (i == 0 ? run.out : run.err).append(buf, static_cast<std::size_t>(r));
-            else (i == 0 ? outOpen : errOpen) = false;
+            if (r > 0)
+                (i == 0 ? run.out : run.err).append(buf, static_cast<std::size_t>(r));
+            else
+                (i == 0 ? outOpen : errOpen) = false;
         }
         if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t w = write(inFd, input.data() + written, input.size() - written);

@@ -30,10 +30,10 @@ protected:
     std::vector<std::string> Globals() const { return {"--data-dir", dir.string()}; }
     // A store with some progress in it, written through drive.
     void Seed(int cash) {
-        auto run = squadtest::Drive(
-            squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Cash":)" +
-                              std::to_string(cash) + "}}"}),
-            Globals());
+        auto run =
+            squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Cash":)" +
+                                               std::to_string(cash) + "}}"}),
+                             Globals());
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     }
     // The cash on disk, read through a fresh drive session.
@@ -61,7 +61,8 @@ TEST_F(StoreRunTest, SecondRunOnTheSameFolderRefusesToStartAndNamesIt) {
         << second.out << second.err;
     EXPECT_NE(second.out.find("missions: 0"), std::string::npos) << second.out;
 
-    auto drive = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})"}), Globals());
+    auto drive =
+        squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk"})"}), Globals());
     auto a = drive.Answers();
     ASSERT_EQ(a.size(), 1u) << drive.out << drive.err;
     EXPECT_EQ(a[0]["ok"], false);
@@ -75,7 +76,8 @@ TEST_F(StoreRunTest, SecondRunOnTheSameFolderRefusesToStartAndNamesIt) {
 TEST_F(StoreRunTest, ReadOnlyStoreStartsFromItsValuesAndAutoplaySaysNothingWasSaved) {
     Seed(4100);
     setenv("SQUAD_PREFS_FAULT", "read-only", 1);
-    auto run = squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
+    auto run =
+        squadtest::RunSquad({"--data-dir", dir.string(), "autoplay", "--missions", "1", "--store", "disk", "--json"});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     auto j = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(j.is_object()) << run.out;
@@ -90,10 +92,10 @@ TEST_F(StoreRunTest, ReadOnlyStoreStartsFromItsValuesAndAutoplaySaysNothingWasSa
 
 TEST_F(StoreRunTest, SetprefOnAFullDiskAnswersNotOkWithTheReason) {
     setenv("SQUAD_PREFS_FAULT", "disk-full", 1);
-    auto run = squadtest::Drive(squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Level":2}})",
-                                                  R"({"cmd":"setpref","key":"Cash","value":12})",
-                                                  R"({"cmd":"pref","key":"Cash"})"}),
-                                Globals());
+    auto run = squadtest::Drive(
+        squadtest::Lines({R"({"cmd":"boot","scene":"TestScene","store":"disk","prefs":{"Level":2}})",
+                          R"({"cmd":"setpref","key":"Cash","value":12})", R"({"cmd":"pref","key":"Cash"})"}),
+        Globals());
     auto a = run.Answers();
     ASSERT_EQ(a.size(), 3u) << run.out << run.err;
     // A store that cannot even be created on the full disk runs read-only, and says why.

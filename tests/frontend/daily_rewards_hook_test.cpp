@@ -60,15 +60,15 @@ TEST_F(DailyRewardsTest, FirstClaimPaysDayOneAndReportsMinusOne) {
 
 TEST(DailyRewards, ClaimsByElapsedWholeDays) {
     struct Case {
-        double after;       // seconds after the previous claim
-        int days;           // what the hook is told
-        int cashAfter;      // from 0, after the first claim (500) and this one
+        double after;   // seconds after the previous claim
+        int days;       // what the hook is told
+        int cashAfter;  // from 0, after the first claim (500) and this one
         int sniper;
     };
     const Case cases[] = {
-        {1.5 * kDay, 1, 500, 1},     // next day: day two's prize, a weapon key overwritten with 1
-        {2.5 * kDay, 2, 1000, 7},    // a day missed: back to day one
-        {-2.5 * kDay, 2, 1000, 7},   // a clock set back counts its distance
+        {1.5 * kDay, 1, 500, 1},    // next day: day two's prize, a weapon key overwritten with 1
+        {2.5 * kDay, 2, 1000, 7},   // a day missed: back to day one
+        {-2.5 * kDay, 2, 1000, 7},  // a clock set back counts its distance
     };
     for (const Case& c : cases) {
         TestRun run;

@@ -17,7 +17,8 @@ namespace {
 int Count(int e) { return PlayerPrefs::GetInt(GameConfiguration::CompleteLevelKey(e), 0); }
 void SetCount(int e, int v) { PlayerPrefs::SetInt(GameConfiguration::CompleteLevelKey(e), v); }
 std::vector<int> Flags() {
-    return {PlayerPrefs::GetInt("IsMainMenu"), PlayerPrefs::GetInt("IsItemSelection"), PlayerPrefs::GetInt("IsGamePlay")};
+    return {PlayerPrefs::GetInt("IsMainMenu"), PlayerPrefs::GetInt("IsItemSelection"),
+            PlayerPrefs::GetInt("IsGamePlay")};
 }
 
 class LevelSelectionTest : public RuntimeFixture {
@@ -173,8 +174,12 @@ protected:
         }
         return list;
     }
-    static bool Marker(LevelManager* l, int i) { return l->Levels[i]->transform()->GetChild(1)->gameObject()->activeSelf(); }
-    static std::string Sprite(LevelManager* l, int i) { return l->Levels[i]->GetComponent<engine::Image>()->sprite.name; }
+    static bool Marker(LevelManager* l, int i) {
+        return l->Levels[i]->transform()->GetChild(1)->gameObject()->activeSelf();
+    }
+    static std::string Sprite(LevelManager* l, int i) {
+        return l->Levels[i]->GetComponent<engine::Image>()->sprite.name;
+    }
 };
 
 TEST_F(LevelManagerTest, NoCompletedLevelsPreselectsTheFirst) {

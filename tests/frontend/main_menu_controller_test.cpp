@@ -57,7 +57,9 @@ MainMenuController* MakeMenu(bool wake = true) {
         menu->privacyYesBtn = Btn("privacyYesBtn", menu->PrivacyPanel.get());
         menu->privacyLink = "https://example.org/privacy";
         for (const char* q : {"low", "medium", "high"})
-            (q[0] == 'l' ? menu->lowQualityImage : q[0] == 'm' ? menu->mediumQualityImage : menu->highQualityImage) =
+            (q[0] == 'l'   ? menu->lowQualityImage
+             : q[0] == 'm' ? menu->mediumQualityImage
+                           : menu->highQualityImage) =
                 GameObject::Create(q, menu->graphicsQualityPanel->transform())->AddComponent<Image>();
         for (const char* cam : {"PreviewCamera_1", "PreviewCamera_2"})
             menu->otherCams.push_back(GameObject::Create(cam)->AddComponent<Camera>());
@@ -189,12 +191,12 @@ TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {
         bool levels, shop, main, exitOpens;
         Ref<GameObject> MainMenuController::*over = nullptr;  // a panel open over the main panel
     };
-    for (Case c : {Case{false, false, true, true}, Case{true, false, true, false}, Case{false, true, true, false},
-                   Case{false, false, false, false},
-                   Case{false, false, true, false, &MainMenuController::SettingsPanel},
-                   Case{false, false, true, false, &MainMenuController::dailyRewardPanel},
-                   Case{false, false, true, false, &MainMenuController::graphicsQualityPanel},
-                   Case{false, false, true, false, &MainMenuController::ExitPanel}}) {
+    for (Case c :
+         {Case{false, false, true, true}, Case{true, false, true, false}, Case{false, true, true, false},
+          Case{false, false, false, false}, Case{false, false, true, false, &MainMenuController::SettingsPanel},
+          Case{false, false, true, false, &MainMenuController::dailyRewardPanel},
+          Case{false, false, true, false, &MainMenuController::graphicsQualityPanel},
+          Case{false, false, true, false, &MainMenuController::ExitPanel}}) {
         TestRun run;
         MainMenuController* menu = MakeMenu();
         menu->LevelSelectionPanel->SetActive(c.levels);
@@ -209,8 +211,10 @@ TEST(MainMenu, BackKeyOpensTheExitQuestionOnlyOnTheMainPanel) {
         run.StepFrames(1);
         Input::Release(KeyCode::Escape);
         EXPECT_EQ(menu->ExitPanel->activeSelf(), c.exitOpens) << c.levels << c.shop << c.main;
-        if (c.over) EXPECT_FALSE((menu->*c.over)->activeSelf()) << "the panel on top is closed";
-        else EXPECT_EQ(menu->otherCams[0]->gameObject()->activeSelf(), !c.exitOpens);
+        if (c.over)
+            EXPECT_FALSE((menu->*c.over)->activeSelf()) << "the panel on top is closed";
+        else
+            EXPECT_EQ(menu->otherCams[0]->gameObject()->activeSelf(), !c.exitOpens);
     }
 }
 
@@ -248,8 +252,8 @@ TEST(MainMenu, LoadingScreenLoadsTheChosenEnvironmentsSceneTwoSecondsLater) {
         int stored;
         const char* scene;
     };
-    const Case cases[] = {{0, "GamePlay_1"}, {1, "GamePlay_2"}, {4, "GamePlay_5"}, {5, "GamePlay_6"},
-                          {9, "GamePlay_1"}, {-1, "GamePlay_1"}};
+    const Case cases[] = {{0, "GamePlay_1"}, {1, "GamePlay_2"}, {4, "GamePlay_5"},
+                          {5, "GamePlay_6"}, {9, "GamePlay_1"}, {-1, "GamePlay_1"}};
     for (const Case& c : cases) {
         std::vector<SceneEntry> list{{"MainMenu", [] { MakeMenu(false); }}};
         for (int e = 1; e <= 6; ++e) list.push_back({"GamePlay_" + std::to_string(e), [] {}});

@@ -84,12 +84,10 @@ TEST(SplashScreen, QualityFromDeviceMemory) {
         int level;
         const char* line;
     };
-    const Case cases[] = {{3000, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
-                          {8000, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
-                          {2999, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
-                          {1001, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
-                          {1000, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},
-                          {0, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"}};
+    const Case cases[] = {
+        {3000, 2, "DEVICE INFO: QUALITY SETTING: Very High"}, {8000, 2, "DEVICE INFO: QUALITY SETTING: Very High"},
+        {2999, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},    {1001, 1, "DEVICE INFO: QUALITY SETTING: MEDIUM"},
+        {1000, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"},  {0, 0, "DEVICE INFO: QUALITY SETTING: Very LOW"}};
     for (const Case& c : cases) {
         TestRun run;
         DeviceDescription d = DeviceDescription::Deterministic();

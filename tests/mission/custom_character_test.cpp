@@ -79,8 +79,8 @@ TEST_F(CustomCharacterTest, TriggerReactionsByTag) {
     struct Case {
         const char* tag;
         bool withComponent;
-        const char* sound;    // the managed sound that follows ("" = none)
-        bool removed;         // the touched object is gone afterwards
+        const char* sound;  // the managed sound that follows ("" = none)
+        bool removed;       // the touched object is gone afterwards
     };
     const Case cases[] = {
         {"pickuphealthkit", true, "pickup_health", true},
@@ -103,7 +103,8 @@ TEST_F(CustomCharacterTest, TriggerReactionsByTag) {
         GameObject* touched = scene.Touching(c.tag, c.tag, true);
         engine::Ref<GameObject> handle = touched;
         if (c.withComponent) {
-            if (std::string(c.tag) == "pickuphealthkit") touched->AddComponent<engine::fps::HealthPickup>()->healthToAdd = 30.0f;
+            if (std::string(c.tag) == "pickuphealthkit")
+                touched->AddComponent<engine::fps::HealthPickup>()->healthToAdd = 30.0f;
             if (std::string(c.tag) == "pickupcoins") touched->AddComponent<PickupCoins>()->CoinstoAdd = 50;
             if (std::string(c.tag) == "pickupbullets") touched->AddComponent<BulletsAllpickup>()->ammoToAdd = 30;
         }
@@ -132,7 +133,12 @@ TEST_F(CustomCharacterTest, TriggerReactionsByTag) {
 }
 
 TEST(CustomCharacterCases, FlagIsCapturedOnceAndCountedInInfiniteMode) {
-    struct Case { const char* mode; bool withOutcome; int counted; bool captured; };
+    struct Case {
+        const char* mode;
+        bool withOutcome;
+        int counted;
+        bool captured;
+    };
     for (Case c : {Case{"Yes", true, 1, true}, Case{"No", true, 0, true}, Case{"Yes", false, 0, false}}) {
         SCOPED_TRACE(std::string(c.mode) + (c.withOutcome ? "" : " without outcome controller"));
         TestRun run;
@@ -188,8 +194,12 @@ TEST_F(CustomCharacterTest, DoorOpensOnceAndIsRetagged) {
 TEST_F(CustomCharacterTest, WeaponSwitchOverOwnedUnownedAndBadNumbers) {
     scene.Build();
     GameConfiguration::SetIntegerKeyValue("SMG3", 1);
-    GameConfiguration::SetIntegerKeyValue("SCRIFLE", 5);   // the shop's "owned" mark; not 1
-    struct Case { int gun; bool owned; int inHand; };
+    GameConfiguration::SetIntegerKeyValue("SCRIFLE", 5);  // the shop's "owned" mark; not 1
+    struct Case {
+        int gun;
+        bool owned;
+        int inHand;
+    };
     const Case cases[] = {{1, true, 1}, {5, false, 5}, {9, false, 9}, {0, false, 9}, {18, false, 9}, {-3, false, 9}};
     int crntGun = scene.controller->CrntGun;
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ struct GameStatScene {
 
     // Builds the scene in the scene being built (or the active one) and returns the controller.
     GameStat* Build(std::vector<int> rewards = {100, 200, 300, 400, 500, 600}) {
-        InstallMissionKitHooks();   // as the gameplay scene's builder does first
+        InstallMissionKitHooks();  // as the gameplay scene's builder does first
         engine::WakeScope scope;
         engine::fps::PlayerRigDef rigDef;
         rigDef.weapons.push_back(engine::fps::WeaponDef{});

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "mission/game_stat.h"
+#include "mission/game_stat_scene.h"
 #include "platform/audio/audio.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
-#include "mission/game_stat_scene.h"
 
 using engine::PlayerPrefs;
 using engine::Time;
@@ -118,7 +118,10 @@ TEST(GameStatTryWeapon, TriedWeaponIsHandedBackOnceOnWinAndOnLoss) {
         EXPECT_EQ(engine::fps::PlayerWeapons::rememberedWeaponNumber.get(), 3);
         gs->GaveTryWeapon(8);  // lent for the next mission
         EXPECT_EQ(Int(PrefKey::SelectedGun), 8);
-        if (win) gs->CompleteFun(); else gs->FailFun("time");
+        if (win)
+            gs->CompleteFun();
+        else
+            gs->FailFun("time");
         EXPECT_EQ(Int(PrefKey::SelectedGun), 3);
         EXPECT_EQ(Int(PrefKey::TryWeapon), 0);
     }
@@ -280,8 +283,8 @@ TEST_F(GameStatTest, PauseFreezesScheduledCallsWhileRealTimeRoutinesRun) {
     EXPECT_TRUE(stat->IsInvoking("DisableTalentsBar"));
 
     StepSeconds(2.2);
-    EXPECT_FALSE(stat->headShotImage->activeSelf());      // real time ran on
-    EXPECT_TRUE(stat->IsInvoking("DisableTalentsBar"));   // game time did not
+    EXPECT_FALSE(stat->headShotImage->activeSelf());     // real time ran on
+    EXPECT_TRUE(stat->IsInvoking("DisableTalentsBar"));  // game time did not
 
     Time::setTimeScale(1.0f);
     stat->SetTimeScaleToZero();

@@ -108,13 +108,14 @@ std::vector<std::string> EndRun(TestRun& run, int kills, int flags) {
     GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, "Yes");
     auto* root = engine::GameObject::Create("Run");
     auto* counter = engine::GameObject::Create("GameStat", root->transform())->AddComponent<EnemyCounter>();
-    auto* controller = engine::GameObject::Create("Player", root->transform())->AddComponent<CustomCharacterController>();
+    auto* controller =
+        engine::GameObject::Create("Player", root->transform())->AddComponent<CustomCharacterController>();
     auto* panelObject = engine::GameObject::Create("FailPanelInifiniteMode", root->transform());
     panelObject->SetActive(false);
     auto* panel = panelObject->AddComponent<FailPanelInfinitMode>();
     std::vector<engine::Text*> texts;
-    for (const char* n : {"previousEnemyKillsText", "currentEnemyKillsText", "previousFlagsCapturedText",
-                          "currentFlagsCapturedText"})
+    for (const char* n :
+         {"previousEnemyKillsText", "currentEnemyKillsText", "previousFlagsCapturedText", "currentFlagsCapturedText"})
         texts.push_back(engine::GameObject::Create(n, panelObject->transform())->AddComponent<engine::Text>());
     panel->previousEnemyKillsText = texts[0];
     panel->currentEnemyKillsText = texts[1];

@@ -103,7 +103,7 @@ public:
             enemy.sightRange = 0.0f;
             enemy.walkSpeed = enemy.runSpeed = 0.0f;
         }
-        enemy.huntPlayer = false;   // the spawner sets it
+        enemy.huntPlayer = false;  // the spawner sets it
         enemy.damagePerAttack = 1.0f;
 
         auto* spawnerObject = engine::GameObject::Create("AutomateLevelManager");

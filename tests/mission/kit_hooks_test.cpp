@@ -23,7 +23,12 @@ protected:
 };
 
 TEST(TalentBonusTable, ByLevel) {
-    struct Row { int level; float hp; int ammo; float fire, reload; };
+    struct Row {
+        int level;
+        float hp;
+        int ammo;
+        float fire, reload;
+    };
     for (Row r : {Row{0, 0, 0, 0, 0}, Row{1, 15, 15, -0.01f, -0.5f}, Row{2, 30, 30, -0.015f, -1.0f},
                   Row{3, 45, 45, -0.03f, -1.5f}, Row{4, 60, 60, -0.09f, -2.0f}, Row{5, 0, 0, 0, 0}}) {
         SCOPED_TRACE(r.level);
@@ -80,7 +85,9 @@ TEST_F(KitHooksTest, NoTalentsChangeNothing) {
 
 // One fresh run per case.
 TEST(KitHooksCases, StoredWeaponIsFirstAndRememberedUnlessOnTrial) {
-    struct Case { int tryWeapon, remembered; };
+    struct Case {
+        int tryWeapon, remembered;
+    };
     for (Case c : {Case{0, 3}, Case{1, 0}}) {
         TestRun run;
         GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 3);

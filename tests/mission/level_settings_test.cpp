@@ -29,7 +29,10 @@ class LevelSettingsTest : public RuntimeFixture, public StartScene {};
 
 // One fresh run per case.
 TEST(LevelSettingsCases, StoryStartsAtTheLevelsPositionClampedToTheTable) {
-    struct Case { int level; float x; };
+    struct Case {
+        int level;
+        float x;
+    };
     for (Case c : {Case{1, 1.0f}, Case{7, 2.0f}}) {
         SCOPED_TRACE(c.level);
         TestRun run;

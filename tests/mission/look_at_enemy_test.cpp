@@ -14,7 +14,7 @@ using engine::Vector3;
 struct LookCase {
     float degreesOff;
     bool tracked;
-    const char* log;   // nullptr: nothing logged
+    const char* log;  // nullptr: nothing logged
 };
 
 TEST(LookAtEnemyTest, TracksOnlyInsideMaxAngle) {
@@ -51,7 +51,7 @@ TEST(LookAtEnemyTest, SettlesFacingTheEnemyAndUsesTheFieldOfViewPoint) {
     TestRun run;
     auto* looker = TestRun::Spawn<LookAtEnemy>("Turret");
     auto* enemy = engine::GameObject::Create("Enemy");
-    enemy->transform()->setPosition({5, 0, 5});   // 45 degrees: outside maxAngle for the turret itself
+    enemy->transform()->setPosition({5, 0, 5});  // 45 degrees: outside maxAngle for the turret itself
     looker->enemy = enemy;
     looker->maxAngle = 45.0f;
     // The field of view comes from a sensor already turned towards the enemy.
@@ -64,7 +64,7 @@ TEST(LookAtEnemyTest, SettlesFacingTheEnemyAndUsesTheFieldOfViewPoint) {
 
     engine::Destroy(enemy);
     run.StepFrames(2);
-    EXPECT_FALSE(looker->enemy);   // a removed enemy is simply no longer tracked
+    EXPECT_FALSE(looker->enemy);  // a removed enemy is simply no longer tracked
 }
 
 }  // namespace

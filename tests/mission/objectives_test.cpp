@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "mission/cut_scene_script.h"
+#include "mission/game_stat_scene.h"
 #include "mission/on_animation_on_start.h"
 #include "mission/on_objectives.h"
 #include "mission/scene_load.h"
-#include "mission/game_stat_scene.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "services/tark_sound_manager.h"
@@ -34,7 +34,11 @@ struct StartScene {
             manager->audioClips.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{clip, 1.0, {}}));
 
         auto* c = GameObject::Create("CutSceneScript")->AddComponent<CutSceneScript>();
-        auto off = [](const char* name) { auto* g = GameObject::Create(name); g->SetActive(false); return g; };
+        auto off = [](const char* name) {
+            auto* g = GameObject::Create(name);
+            g->SetActive(false);
+            return g;
+        };
         bank = off("BankCutscene");
         cutSceneObject = GameObject::Create("CutSceneObject");
         hud = off("GamePlayUI");

@@ -34,11 +34,15 @@ protected:
 };
 
 TEST_F(PickupsTest, AmmunitionFillsToTheMaximumOrAddsItsRounds) {
-    struct Case { int missing, ammoToAdd; const char* note; int ammoAfterFromMax; };
+    struct Case {
+        int missing, ammoToAdd;
+        const char* note;
+        int ammoAfterFromMax;
+    };
     const Case cases[] = {
         {10, 30, "Max Ammo", 0},
         {40, 30, "Ammo Added+30", 10},
-        {30, 30, "Ammo Added+30", 0},   // exactly full is not more than the maximum
+        {30, 30, "Ammo Added+30", 0},  // exactly full is not more than the maximum
     };
     Build();
     for (const Case& c : cases) {
@@ -52,7 +56,7 @@ TEST_F(PickupsTest, AmmunitionFillsToTheMaximumOrAddsItsRounds) {
         StepFrames(1);
         engine::Ref<engine::GameObject> obj = p->gameObject();
         p->PickUpItem();
-        p->PickUpItem();   // a second contact in the same frame pays nothing more
+        p->PickUpItem();  // a second contact in the same frame pays nothing more
         EXPECT_EQ(weapon->ammo, weapon->maxAmmo - c.ammoAfterFromMax);
         EXPECT_EQ(collected->text, c.note);
         EXPECT_TRUE(collected->gameObject()->activeSelf());
@@ -81,7 +85,7 @@ TEST_F(PickupsTest, ThreeCoinsPayAtOnceAndTheResultShowsThemWithoutPayingAgain) 
     scene.waves->sec = 30;
     scene.waves->totalEnemies_To_Be_Killed = 10;
     scene.waves->GameFailrComplete();
-    const int levelCash = 30;   // no kills, 30 seconds left
+    const int levelCash = 30;  // no kills, 30 seconds left
     EXPECT_EQ(Cash(), 1150 + levelCash);
     EXPECT_EQ(scene.totalCashText->text, std::to_string(150 + levelCash));
 }

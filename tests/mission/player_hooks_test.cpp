@@ -8,7 +8,11 @@
 namespace {
 
 TEST(PlayerHooksCases, KitSoundsFollowTheSoundManagerAndItsSwitch) {
-    struct Case { bool manager; int soundOn; bool allowed; };
+    struct Case {
+        bool manager;
+        int soundOn;
+        bool allowed;
+    };
     for (Case c : {Case{false, 1, false}, Case{true, 1, true}, Case{true, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.manager) + "/" + std::to_string(c.soundOn));
         TestRun run;
@@ -29,7 +33,10 @@ protected:
 TEST_F(PlayerHooksTest, ScopeOverlayOnlyForScopeWeapons) {
     scene.Build();
     auto* player = scene.rig.player.get();
-    struct Case { int weapon; bool overlay; };
+    struct Case {
+        int weapon;
+        bool overlay;
+    };
     for (Case c : {Case{6, true}, Case{1, false}}) {
         SCOPED_TRACE(c.weapon);
         scene.rig.weapons->SelectWeapon(c.weapon);
@@ -66,7 +73,11 @@ TEST_F(PlayerHooksTest, WeaponPickupsArmThePickUpWeaponsAndFallBackThroughTheCon
     auto* counter = scene.counter.get();
     counter->m64PickUp_Weapon = scene.rig.weapons->Weapon(9);
     counter->scriflePickUp_Weapon = scene.rig.weapons->Weapon(5);
-    struct Case { int number; int magazine; int fallBack; };
+    struct Case {
+        int number;
+        int magazine;
+        int fallBack;
+    };
     for (Case c : {Case{9, 10, 8}, Case{5, 16, 5}}) {
         SCOPED_TRACE(c.number);
         auto* weapon = scene.rig.weapons->Weapon(c.number);

@@ -14,15 +14,13 @@ struct PoolCase {
     int pooledAmount;
     bool isPoolGrow;
     int maxGrowAmount;
-    int handedOut;   // non-null answers before the first none
+    int handedOut;  // non-null answers before the first none
 };
 
 TEST(ObjectPoolerSimpleTest, ExhaustionAndGrowth) {
     const PoolCase cases[] = {
-        {5, false, 0, 5},
-        {5, false, 50, 5},   // growth switched off: the cap does not matter
-        {5, true, 8, 8},
-        {5, true, 3, 5},     // a cap below the initial copies adds none
+        {5, false, 0, 5}, {5, false, 50, 5},  // growth switched off: the cap does not matter
+        {5, true, 8, 8},  {5, true, 3, 5},    // a cap below the initial copies adds none
         {0, true, 2, 2},
     };
     for (const PoolCase& c : cases) {
@@ -47,7 +45,7 @@ TEST(ObjectPoolerSimpleTest, ExhaustionAndGrowth) {
         while (handed < 100) {
             engine::GameObject* o = pool->GetPooledObject();
             if (!o) break;
-            o->SetActive(true);   // in use
+            o->SetActive(true);  // in use
             last = o;
             ++handed;
         }

@@ -17,24 +17,24 @@ using engine::touch::TouchInput;
 
 engine::Template MissileTemplate(bool flies, float velocity = 1000.0f) {
     return engine::Template{"Missile", [flies, velocity] {
-        auto* g = engine::GameObject::Create("Missile");
-        auto* body = g->AddComponent<engine::Rigidbody>();
-        body->setUseGravity(false);
-        g->AddComponent<engine::SphereCollider>()->setRadius(0.2f);
-        g->AddComponent<engine::AudioSource>()->playOnAwake = false;
-        auto* explosive = g->AddComponent<engine::fps::ExplosiveObject>();
-        explosive->hitPoints = 10.0f;
-        explosive->blast.radius = 3.0f;
-        auto* model = engine::GameObject::Create("missileModel", g->transform());
-        auto* effect = engine::GameObject::Create("particleEffect", g->transform());
-        effect->SetActive(false);
-        auto* m = g->AddComponent<MissileAddForce>();
-        m->missileModel = model;
-        m->particleEffect = effect;
-        m->isDisableMissile = flies;
-        m->velocity = velocity;
-        return g;
-    }};
+                                auto* g = engine::GameObject::Create("Missile");
+                                auto* body = g->AddComponent<engine::Rigidbody>();
+                                body->setUseGravity(false);
+                                g->AddComponent<engine::SphereCollider>()->setRadius(0.2f);
+                                g->AddComponent<engine::AudioSource>()->playOnAwake = false;
+                                auto* explosive = g->AddComponent<engine::fps::ExplosiveObject>();
+                                explosive->hitPoints = 10.0f;
+                                explosive->blast.radius = 3.0f;
+                                auto* model = engine::GameObject::Create("missileModel", g->transform());
+                                auto* effect = engine::GameObject::Create("particleEffect", g->transform());
+                                effect->SetActive(false);
+                                auto* m = g->AddComponent<MissileAddForce>();
+                                m->missileModel = model;
+                                m->particleEffect = effect;
+                                m->isDisableMissile = flies;
+                                m->velocity = velocity;
+                                return g;
+                            }};
 }
 
 class RocketLauncherTest : public RuntimeFixture {
@@ -124,7 +124,7 @@ TEST_F(RocketLauncherTest, TwoPressesWithinTheReloadWaitLaunchOneMissile) {
     EXPECT_EQ(launcher->missilesLaunched, 1);
     EXPECT_EQ(Missiles(), 1u);
 
-    StepSeconds(1.0);   // the wait is over: ready again
+    StepSeconds(1.0);  // the wait is over: ready again
     EXPECT_FALSE(launcher->isFire);
     EXPECT_TRUE(fire->enabled());
     EXPECT_FALSE(dummy->activeSelf());
@@ -206,8 +206,8 @@ TEST(MissileTest, OnlyTheMissileBlastDoesFullDamageToAHelicopter) {
         def.isHelicopter = true;
         def.hitPoints = 1000.0f;
         def.sightRange = 0;
-        engine::GameObject* heli = engine::Instantiate(engine::fps::MakeCharacterTemplate(def), {0, 0, 0},
-                                                       engine::Quaternion::identity());
+        engine::GameObject* heli =
+            engine::Instantiate(engine::fps::MakeCharacterTemplate(def), {0, 0, 0}, engine::Quaternion::identity());
         auto* damage = heli->GetComponentInChildren<engine::fps::CharacterDamage>();
         ASSERT_NE(damage, nullptr);
         engine::fps::BlastDef blast;
@@ -215,8 +215,10 @@ TEST(MissileTest, OnlyTheMissileBlastDoesFullDamageToAHelicopter) {
         blast.falloff = false;
         blast.isMissile = isMissile;
         engine::fps::ApplyBlast({0, 0.5f, 0}, blast);
-        if (isMissile) EXPECT_FLOAT_EQ(damage->hitPoints, 500.0f);
-        else EXPECT_GT(damage->hitPoints, 500.0f);
+        if (isMissile)
+            EXPECT_FLOAT_EQ(damage->hitPoints, 500.0f);
+        else
+            EXPECT_GT(damage->hitPoints, 500.0f);
     }
 }
 

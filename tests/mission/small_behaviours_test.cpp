@@ -13,9 +13,16 @@
 namespace {
 
 TEST(SmallBehavioursTest, TimedRemovalByRoutineStopsWhenSwitchedOffButTheEngineTimerDoesNot) {
-    struct Case { bool routine; bool switchedOff; bool removed; };
+    struct Case {
+        bool routine;
+        bool switchedOff;
+        bool removed;
+    };
     const Case cases[] = {
-        {true, false, true}, {true, true, false}, {false, false, true}, {false, true, true},
+        {true, false, true},
+        {true, true, false},
+        {false, false, true},
+        {false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "routine " << c.routine << " off " << c.switchedOff);
@@ -23,8 +30,10 @@ TEST(SmallBehavioursTest, TimedRemovalByRoutineStopsWhenSwitchedOffButTheEngineT
         engine::GameObject* g = engine::GameObject::Create("Temp");
         {
             engine::WakeScope scope;
-            if (c.routine) g->AddComponent<DestroyAfterSomeTime>()->TimeToDestroy = 1.0f;
-            else g->AddComponent<DestryObject>()->destroyTime = 1.0f;
+            if (c.routine)
+                g->AddComponent<DestroyAfterSomeTime>()->TimeToDestroy = 1.0f;
+            else
+                g->AddComponent<DestryObject>()->destroyTime = 1.0f;
         }
         engine::Ref<engine::GameObject> ref = g;
         run.StepSeconds(0.5);
@@ -65,7 +74,11 @@ TEST(SmallBehavioursTest, RotateTurnsAHundredDegreesPerSecondAboutY) {
 }
 
 TEST(SmallBehavioursTest, AudioSourceSilencedOnlyWhenTheManagerSaysSoundIsOff) {
-    struct Case { bool manager; bool soundOn; bool enabledAfter; };
+    struct Case {
+        bool manager;
+        bool soundOn;
+        bool enabledAfter;
+    };
     const Case cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.manager << c.soundOn);
@@ -162,8 +175,11 @@ TEST(AnimatorIKTest, PinsBothHandsToTheirTargetsOnEveryIKPass) {
     using engine::AvatarIKGoal;
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), left->transform()->position());
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), right->transform()->position());
-    EXPECT_LT(engine::Quaternion::Angle(animator->GetIKRotation(AvatarIKGoal::RightHand), right->transform()->rotation()), 0.01f);
-    for (AvatarIKGoal g : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
+    EXPECT_LT(
+        engine::Quaternion::Angle(animator->GetIKRotation(AvatarIKGoal::RightHand), right->transform()->rotation()),
+        0.01f);
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand, AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
         EXPECT_EQ(animator->GetIKPositionWeight(g), 1.0f);
         EXPECT_EQ(animator->GetIKRotationWeight(g), 1.0f);
     }

@@ -36,7 +36,8 @@ struct ReplacementCase {
 
 // One fresh run per case.
 TEST(WaveManagerCases, ReplacementsRunUpToTheKillTarget) {
-    for (ReplacementCase c : {ReplacementCase{4, 4, 4, 4}, ReplacementCase{6, 4, 6, 6}, ReplacementCase{4, 10, 10, 10}}) {
+    for (ReplacementCase c :
+         {ReplacementCase{4, 4, 4, 4}, ReplacementCase{6, 4, 6, 6}, ReplacementCase{4, 10, 10, 10}}) {
         SCOPED_TRACE("wave " + std::to_string(c.wave) + " target " + std::to_string(c.target));
         TestRun run;
         WaveScene s;
@@ -145,16 +146,25 @@ TEST_F(WaveManagerTest, EnemyBehaviourCycleRunsAcrossSpawns) {
         const int step = i % 3;
         EXPECT_EQ(npcs[i]->standWatch, step == 1);
         EXPECT_EQ(npcs[i]->walkOnPatrol, step == 2);
-        if (step == 0) { EXPECT_TRUE(npcs[i]->huntPlayer); }
-        if (step == 1) { EXPECT_FALSE(npcs[i]->huntPlayer); }
-        if (step < 2) { EXPECT_EQ(npcs[i]->patrolRoute.get(), scene.routes->transform()->GetChild(1)->gameObject()); }
+        if (step == 0) {
+            EXPECT_TRUE(npcs[i]->huntPlayer);
+        }
+        if (step == 1) {
+            EXPECT_FALSE(npcs[i]->huntPlayer);
+        }
+        if (step < 2) {
+            EXPECT_EQ(npcs[i]->patrolRoute.get(), scene.routes->transform()->GetChild(1)->gameObject());
+        }
     }
     EXPECT_EQ(scene.waves->tempCounter, 0);
 }
 
 // One fresh run per case.
 TEST(WaveManagerCases, TeamMateDeathNeverCountsAndRespawnsOnlyWithMoreThanAMinuteLeft) {
-    struct Case { float min, sec; std::size_t mates; };
+    struct Case {
+        float min, sec;
+        std::size_t mates;
+    };
     for (Case c : {Case{2, 0, 1}, Case{1, 30, 0}}) {
         SCOPED_TRACE(c.min);
         TestRun run;
@@ -178,7 +188,9 @@ TEST(WaveManagerCases, TeamMateDeathNeverCountsAndRespawnsOnlyWithMoreThanAMinut
         run.StepSeconds(0.3);
         auto after = WaveScene::TeamMates();
         ASSERT_EQ(after.size(), c.mates);
-        if (c.mates) { EXPECT_EQ(after.front()->transform()->position(), start); }
+        if (c.mates) {
+            EXPECT_EQ(after.front()->transform()->position(), start);
+        }
         EXPECT_FALSE(s.crossImage->gameObject()->activeSelf());
     }
 }
@@ -187,7 +199,9 @@ TEST_F(WaveManagerTest, CompanionHealthBarFollowsHitPointsBeforeTheHit) {
     Build({1, {1}});
     EXPECT_FLOAT_EQ(scene.companionHealthBar->fillAmount(), 1.0f);
     auto* mate = WaveScene::TeamMates().front();
-    struct Hit { float damage, fill; };
+    struct Hit {
+        float damage, fill;
+    };
     // 200 -> 1.0; 140 -> 0.7; 40 -> 0.2; 30 -> 0.15 which shows as empty.
     for (Hit h : {Hit{60, 1.0f}, Hit{100, 0.7f}, Hit{10, 0.2f}, Hit{5, 0.0f}}) {
         mate->ApplyDamage(h.damage, mate->transform()->position() + engine::Vector3{0, 0, 5});
@@ -249,7 +263,10 @@ TEST_F(WaveManagerTest, ClockRunningOutFailsOnceWithTime) {
 
 // One fresh run per case.
 TEST(WaveManagerCases, ResultArithmetic) {
-    struct Case { float min, sec; int remaining, target, levelCash; };
+    struct Case {
+        float min, sec;
+        int remaining, target, levelCash;
+    };
     for (Case c : {Case{8, 40, 1, 1, 520}, Case{2, 7, 1, 1, 127}, Case{8, 40, 0, 6, 1200 + 520}}) {
         TestRun run;
         WaveScene s;

@@ -17,8 +17,8 @@
 #include "support/runtime_fixture.h"
 
 struct WaveSceneDef {
-    int wave = 4;                       // enemies_PerLevel_AtStart
-    std::vector<int> killTargets{10};   // enemies_ToBe_Killed_PerLevel
+    int wave = 4;                      // enemies_PerLevel_AtStart
+    std::vector<int> killTargets{10};  // enemies_ToBe_Killed_PerLevel
     int spawnPoints = 5;
     float timeBetweenSpawns = 0.5f;
     std::vector<engine::fps::WeaponDef> extraWeapons;  // beside weapon 1
@@ -68,7 +68,8 @@ public:
         if (rig.camera) look = rig.camera->GetComponent<engine::fps::LookController>();
 
         auto* hud = engine::GameObject::Create("HUD");
-        companionHealthBar = engine::GameObject::Create("companionHealthBar", hud->transform())->AddComponent<engine::Image>();
+        companionHealthBar =
+            engine::GameObject::Create("companionHealthBar", hud->transform())->AddComponent<engine::Image>();
         crossImage = engine::GameObject::Create("crossImage", hud->transform())->AddComponent<engine::Image>();
         crossImage->gameObject()->SetActive(false);
         remainingText = engine::GameObject::Create("RemainingText", hud->transform())->AddComponent<engine::Text>();
@@ -110,7 +111,9 @@ public:
     static std::vector<engine::fps::CharacterDamage*> Enemies() { return Characters(false); }
     static std::vector<engine::fps::CharacterDamage*> TeamMates() { return Characters(true); }
 
-    static void Kill(engine::fps::CharacterDamage* d) { d->ApplyDamage(10000.0f, d->transform()->position() + engine::Vector3{0, 0, 30}); }
+    static void Kill(engine::fps::CharacterDamage* d) {
+        d->ApplyDamage(10000.0f, d->transform()->position() + engine::Vector3{0, 0, 30});
+    }
     // Kills one live enemy; false when none is left.
     static bool KillOne() {
         auto live = Enemies();

@@ -210,7 +210,8 @@ TEST_F(GameplaySceneTest, OneOutcomePerMission) {
         UseMissions(doc);
         GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
         BootAndStart(run);
-        ASSERT_TRUE(StepUntil(run, [] { return LiveEnemies().size() == 1; }, 3.0));
+        ASSERT_TRUE(StepUntil(
+            run, [] { return LiveEnemies().size() == 1; }, 3.0));
     };
 
     {
@@ -264,7 +265,8 @@ TEST_F(GameplaySceneTest, HudCombatButtonsFireReloadAndThrow) {
     run.StepSeconds(1.0);
     auto* weapons = engine::FindObjectOfType<engine::fps::PlayerWeapons>();
     ASSERT_NE(weapons, nullptr);
-    ASSERT_TRUE(StepUntil(run, [&] { return weapons->CurrentWeapon() != nullptr; }, 2.0));
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return weapons->CurrentWeapon() != nullptr; }, 2.0));
     auto* gun = weapons->CurrentWeapon();
     const int shots = gun->shotsFired;
     ASSERT_TRUE(Tap("FireBtn"));
@@ -273,7 +275,8 @@ TEST_F(GameplaySceneTest, HudCombatButtonsFireReloadAndThrow) {
     ASSERT_LT(gun->bulletsLeft, gun->bulletsPerClip);
 
     ASSERT_TRUE(Tap("ReloadBtn"));
-    EXPECT_TRUE(StepUntil(run, [&] { return gun->bulletsLeft == gun->bulletsPerClip; }, 5.0));
+    EXPECT_TRUE(StepUntil(
+        run, [&] { return gun->bulletsLeft == gun->bulletsPerClip; }, 5.0));
 
     ASSERT_TRUE(Tap("GrenadeBtn"));
     run.StepFrames(2);
@@ -293,7 +296,8 @@ TEST_F(GameplaySceneTest, EnemiesLeaveWhatTheirKindDrops) {
     UseMissions(doc);
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::CashKey, 0);
     BootAndStart(run);
-    ASSERT_TRUE(StepUntil(run, [] { return !LiveEnemies().empty(); }, 3.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return !LiveEnemies().empty(); }, 3.0));
     auto* enemy = LiveEnemies().front();
     const engine::Vector3 fell = enemy->transform()->position();
     Kill(enemy);
@@ -388,7 +392,7 @@ TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
 
     struct Step {
         int counter;
-        const char* firstShown;   // what shows right after the win
+        const char* firstShown;  // what shows right after the win
         bool rateUs, tryWeapon;
     };
     const Step steps[] = {{1, "giftPanel", false, false},
@@ -402,7 +406,9 @@ TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
         KillWholeLevel(run);
         run.StepSeconds(7.2);
         EXPECT_EQ(static_cast<int>(GameStat::levelCompleteCounter), s.counter);
-        if (s.firstShown) { EXPECT_TRUE(Shown(s.firstShown)); }
+        if (s.firstShown) {
+            EXPECT_TRUE(Shown(s.firstShown));
+        }
         if (i == 0) {
             EXPECT_FALSE(Shown("CompletePanel"));
             ASSERT_TRUE(Tap("GiftCloseBtn"));
@@ -415,7 +421,8 @@ TEST_F(GameplaySceneTest, BetweenCompletionsCycleAcrossReloads) {
         ASSERT_TRUE(Tap("NextBtn"));
         run.StepFrames(1);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "GamePlay_1");
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
+        ASSERT_TRUE(StepUntil(
+            run, [] { return Shown("ObjectivePanel"); }, 8.0));
         ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     }
     EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 4);
@@ -453,7 +460,8 @@ TEST_F(GameplaySceneTest, TeamMateAloneWinsASmallLevel) {
         engine::fps::FPSPlayer::Current()->invulnerable = true;
 
         auto* waves = MyNPCWaveManager::instance->get();
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("giftPanel") || Shown("CompletePanel"); }, 240.0))
+        ASSERT_TRUE(StepUntil(
+            run, [] { return Shown("giftPanel") || Shown("CompletePanel"); }, 240.0))
             << "spawned " << waves->totalEnemies_Spawned << ", left " << waves->totalEnemies_To_Be_Killed;
         EXPECT_EQ(waves->totalEnemies_To_Be_Killed, 0);
         EXPECT_EQ(TextOf("totalEnemykilled"), "3");

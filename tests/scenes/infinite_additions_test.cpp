@@ -52,10 +52,17 @@ TEST_F(GameplayAdditionsTest, TheLevelCarriesItsPickupsDoorsAndLauncher) {
         {"HealthKit ", "pickuphealthkit", content.healthKits.size(),
          [](GameObject& g) { return g.GetComponent<fps::HealthPickup>() != nullptr; }},
         {"Coins ", "pickupcoins", content.coins.size(),
-         [](GameObject& g) { auto* c = g.GetComponent<PickupCoins>(); return c && c->pickupSound; }},
+         [](GameObject& g) {
+             auto* c = g.GetComponent<PickupCoins>();
+             return c && c->pickupSound;
+         }},
         {"Bullets ", "pickupbullets", content.bullets.size(),
-         [](GameObject& g) { auto* b = g.GetComponent<BulletsAllpickup>(); return b && b->pickupSound; }},
-        {"Door ", "Door", content.doors.size(), [](GameObject& g) {
+         [](GameObject& g) {
+             auto* b = g.GetComponent<BulletsAllpickup>();
+             return b && b->pickupSound;
+         }},
+        {"Door ", "Door", content.doors.size(),
+         [](GameObject& g) {
              auto* a = g.GetComponent<Animator>();
              return a && !a->enabled() && g.GetComponent<BoxCollider>();
          }},
@@ -163,8 +170,10 @@ TEST_F(GameplayAdditionsTest, TheInfiniteModeReplacesTheWaveManager) {
     EXPECT_NE(Find("previousEnemyKillsText"), nullptr);
     // Nobody fights before the first wait is over.
     EXPECT_EQ(LiveEnemies().size(), 0u);
-    ASSERT_TRUE(StepUntil(run, [] { return !LiveEnemies().empty(); }, content.timeBeforeStartSpawning + 10.0));
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return !LiveEnemies().empty(); }, content.timeBeforeStartSpawning + 10.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("ObjectivePanel"); }, 8.0));
     ASSERT_TRUE(Tap("ObjectiveOkBtn"));
     EXPECT_EQ(TextOf("RemainingText"), "0");
 }

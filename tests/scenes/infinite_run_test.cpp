@@ -20,12 +20,12 @@
 #include "support/runtime_fixture.h"
 
 // A failed check inside a helper that returns a value.
-#define ASSERT_TRUE_OR_EMPTY(cond)          \
-    do {                                    \
-        if (!(cond)) {                      \
-            ADD_FAILURE() << #cond;         \
-            return {};                      \
-        }                                   \
+#define ASSERT_TRUE_OR_EMPTY(cond)  \
+    do {                            \
+        if (!(cond)) {              \
+            ADD_FAILURE() << #cond; \
+            return {};              \
+        }                           \
     } while (0)
 
 namespace {
@@ -79,13 +79,17 @@ protected:
 
     // One run from the scene's start to the shown fail panel; returns {kills, flags}.
     std::pair<int, int> PlayUntilTheFailPanel() {
-        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(*this, [] { return mission_test::Shown("ObjectivePanel"); }, 8.0));
+        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(
+            *this, [] { return mission_test::Shown("ObjectivePanel"); }, 8.0));
         ASSERT_TRUE_OR_EMPTY(mission_test::Tap("ObjectiveOkBtn"));
-        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(*this, [] { return mission_test::Shown("AutoShootBtn"); }, 30.0));
+        ASSERT_TRUE_OR_EMPTY(mission_test::StepUntil(
+            *this, [] { return mission_test::Shown("AutoShootBtn"); }, 30.0));
         // The objectives' OK has flipped auto-fire on; a player who sees it off presses the button.
         fps::FPSPlayer* player = fps::FPSPlayer::Current();
         ASSERT_TRUE_OR_EMPTY(player != nullptr);
-        if (!player->autoFire) { EXPECT_TRUE(mission_test::Tap("AutoShootBtn")); }
+        if (!player->autoFire) {
+            EXPECT_TRUE(mission_test::Tap("AutoShootBtn"));
+        }
         EXPECT_TRUE(player->autoFire);
 
         // Every start point faces the middle flag: walk forward until it is taken.

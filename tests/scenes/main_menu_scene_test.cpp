@@ -178,7 +178,8 @@ TEST_F(MainMenuScene, EveryShownButtonOfEachScreenTakesATap) {
         for (Button* b : FindObjectsOfType<Button>()) {
             const std::string path = b->transform()->Path();
             if (path.rfind(screen.panel, 0) != 0 || !b->interactable()) continue;
-            if (std::string_view(screen.panel) == "Canvas/LevelSelectionPanel/" && path.find("/ModePanel/") != std::string::npos)
+            if (std::string_view(screen.panel) == "Canvas/LevelSelectionPanel/" &&
+                path.find("/ModePanel/") != std::string::npos)
                 continue;
             ++seen;
             ui::PressResult r = ui::CheckPress(*b);

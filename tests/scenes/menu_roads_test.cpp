@@ -50,7 +50,8 @@ protected:
     void ToMission(const std::string& scene) {
         run.StepSeconds(2.5);
         ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 30.0));
+        ASSERT_TRUE(StepUntil(
+            run, [] { return Shown("ObjectivePanel"); }, 30.0));
         TapOk("ObjectiveOkBtn");
     }
 };
@@ -74,7 +75,8 @@ TEST_F(MenuRoads, ALockedEnvironmentIsNeverLoaded) {
     TapOk("StartBtn");
     TapOk("StoryModeBtn");
     TapOk("Environment_3");
-    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey), 2) << "tapped, and locked";
+    EXPECT_EQ(GameConfiguration::GetIntegerKeyValue(GameConfiguration::SelectedEnvironmentKey), 2)
+        << "tapped, and locked";
     TapOk("LevelSelectionBackBtn");
     TapOk("GunShopBtn");
     TapOk("selectBtn");
@@ -120,7 +122,7 @@ TEST_F(MenuRoads, BackKeyClosesThePanelOnTop) {
     GameConfiguration::SetIntegerKeyValue("0Complete_Level", 4);  // the daily reward is open
     ToMainMenu(false);
     struct Road {
-        const char* open;   // tapped to open it (none: the notice is open already)
+        const char* open;  // tapped to open it (none: the notice is open already)
         const char* panel;
     };
     for (const Road& r : {Road{nullptr, "PrivacyNotice"}, Road{"TeamBtn", "teamSelectionPanel"},

@@ -69,7 +69,8 @@ TEST(MissionClockShown, OnlyInTheStoryMode) {
         TestRun fresh{BuildList()};
         GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, mode);
         ASSERT_TRUE(fresh.runtime().BootScene("GamePlay_1")) << fresh.runtime().fatalError();
-        ASSERT_TRUE(StepUntil(fresh, [] { return Shown("ObjectivePanel"); }, 30.0));
+        ASSERT_TRUE(StepUntil(
+            fresh, [] { return Shown("ObjectivePanel"); }, 30.0));
         ASSERT_TRUE(Tap("ObjectiveOkBtn"));
         fresh.StepSeconds(2.0);
         const bool story = std::string(mode) == "No";
@@ -101,7 +102,8 @@ TEST(AfterAWin, EachButtonPaysTheBonusAndPlaysItsLevel) {
         GameStat::levelCompleteCounter = 1;  // the complete panel comes without the gift first
         BootAndStart(run);
         KillWholeLevel(run);
-        ASSERT_TRUE(StepUntil(run, [] { return Shown("CompletePanel"); }, 12.0));
+        ASSERT_TRUE(StepUntil(
+            run, [] { return Shown("CompletePanel"); }, 12.0));
         EXPECT_EQ(GameConfiguration::GetIntegerKeyValue("0Level_Num"), 2) << "Next is ready";
 
         const int levelCash = MyNPCWaveManager::instance->get()->totalcash;

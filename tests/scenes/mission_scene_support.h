@@ -95,7 +95,8 @@ inline bool StepUntil(TestRun& run, const std::function<bool()>& done, double se
 inline void BootAndStart(TestRun& run, const std::string& scene = "GamePlay_1") {
     GameConfiguration::SetStringKeyValue(PrefKey::InfiniteMode, "No");
     ASSERT_TRUE(run.runtime().BootScene(scene)) << run.runtime().fatalError();
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 8.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("ObjectivePanel"); }, 8.0));
     ASSERT_TRUE(Tap("ObjectiveOkBtn"));
 }
 
@@ -103,7 +104,8 @@ inline void BootAndStart(TestRun& run, const std::string& scene = "GamePlay_1") 
 inline void BootStoryInPlay(TestRun& run) {
     GameConfiguration::SetIntegerKeyValue(PrefKey::SelectedGun, 1);
     BootAndStart(run);
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("AutoShootBtn"); }, 30.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("AutoShootBtn"); }, 30.0));
 }
 
 // Kills every enemy as it comes until the registry stays empty and the kill target is spawned.

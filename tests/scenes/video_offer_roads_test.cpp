@@ -25,9 +25,9 @@ struct Offer {
     const char* name;
     std::vector<const char*> road;  // taps from the main menu to the offer's screen
     const char* button;
-    int cash;                             // paid by a watched video
-    std::function<int()> effect;          // a store figure the video moves
-    int effectChange;                     // by this much when watched
+    int cash;                     // paid by a watched video
+    std::function<int()> effect;  // a store figure the video moves
+    int effectChange;             // by this much when watched
 };
 void PrintTo(const Offer& o, std::ostream* os) { *os << o.name; }
 
@@ -35,11 +35,19 @@ int Int(const std::string& key) { return PlayerPrefs::GetInt(key, 0); }
 
 const std::vector<Offer>& MenuOffers() {
     static const std::vector<Offer> offers{
-        {"LevelUnlock", {"StartBtn", "StoryModeBtn"}, "LevelVideoBtn", 0,
-         [] { return Int(GameConfiguration::CompleteLevelKey(0)); }, 1},
+        {"LevelUnlock",
+         {"StartBtn", "StoryModeBtn"},
+         "LevelVideoBtn",
+         0,
+         [] { return Int(GameConfiguration::CompleteLevelKey(0)); },
+         1},
         // The third environment is locked on a fresh store; tapping it makes it the current one.
-        {"ModeUnlock", {"StartBtn", "StoryModeBtn", "Environment_3"}, "ModeVideoBtn", 0,
-         [] { return Int(GameConfiguration::UnlockedEnvironmentKey(2)); }, 1},
+        {"ModeUnlock",
+         {"StartBtn", "StoryModeBtn", "Environment_3"},
+         "ModeVideoBtn",
+         0,
+         [] { return Int(GameConfiguration::UnlockedEnvironmentKey(2)); },
+         1},
         {"ShopPlusHundred", {"GunShopBtn"}, "ItemVideoBtn", 100, [] { return 0; }, 0},
     };
     return offers;
@@ -93,7 +101,8 @@ TEST_P(VideoOfferRoads, MenuOfferPaysOnceAndOnlyWhenWatched) {
     EXPECT_EQ(offer.effect(), skip ? effect : effect + offer.effectChange);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offers, VideoOfferRoads, ::testing::Combine(::testing::ValuesIn(MenuOffers()), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Offers, VideoOfferRoads,
+                         ::testing::Combine(::testing::ValuesIn(MenuOffers()), ::testing::Bool()),
                          [](const auto& info) {
                              return squadtest::TestNameOf(std::string(std::get<0>(info.param).name) +
                                                           (std::get<1>(info.param) ? "_Skipped" : "_Watched"));
@@ -132,12 +141,14 @@ TEST_P(MissionOfferRoads, OfferGivesOnlyWhenWatched) {
     TapOk("selectBtn");
     run.StepSeconds(2.5);
     ASSERT_EQ(SceneManager::GetActiveScene().name, "GamePlay_1");
-    ASSERT_TRUE(StepUntil(run, [] { return Shown("ObjectivePanel"); }, 30.0));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("ObjectivePanel"); }, 30.0));
     TapOk("ObjectiveOkBtn");
     GameStat::levelCompleteCounter = offer.winsBefore;
     KillWholeLevel(run);
     const char* panel = offer.panel;
-    ASSERT_TRUE(StepUntil(run, [panel] { return Shown(panel); }, 15.0));
+    ASSERT_TRUE(StepUntil(
+        run, [panel] { return Shown(panel); }, 15.0));
     CloseAdvert(run);
 
     const int cash = GameConfiguration::getTotalCash();

@@ -42,8 +42,10 @@ TEST_F(TarkLogsTest, SwitchDecidesEveryLineErrorsIncluded) {
     for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
         TarkLogsManager* logger = Logger(c.debug);
         engine::Log::ClearCapture();
-        if (c.error) TarkLogsManager::DebugLogError(ads, "Unity Ad not available");
-        else TarkLogsManager::DebugLog(ads, "Unity Ad not available");
+        if (c.error)
+            TarkLogsManager::DebugLogError(ads, "Unity Ad not available");
+        else
+            TarkLogsManager::DebugLog(ads, "Unity Ad not available");
         const auto lines = LogLinesWith("TarkLogsManager: ", c.error ? LogLevel::Error : LogLevel::Info);
         if (c.debug) {
             ASSERT_EQ(lines.size(), 1u);
@@ -82,13 +84,15 @@ TEST_F(TarkLogsTest, MissingLoggerMeansLoggingOff) {
 }
 
 TEST(TarkServiceRoot, FoundKeptAcrossLoadsAndNoneWhenMissing) {
-    TestRun run({{"Splash",
-                  [] {
-                      auto* root = GameObject::Create("TarkAllPluginsDonotDestroy");
-                      root->AddComponent<TarkAllPluginsDonotDestroy>()->_domianNameURL = DomainName::UMBREL_DOT_COM;
-                      GameObject::Create("TarkLogsManager", root->transform())->AddComponent<TarkLogsManager>()->_DebugLog = true;
-                  }},
-                 {"MainMenu", [] {}}});
+    TestRun run(
+        {{"Splash",
+          [] {
+              auto* root = GameObject::Create("TarkAllPluginsDonotDestroy");
+              root->AddComponent<TarkAllPluginsDonotDestroy>()->_domianNameURL = DomainName::UMBREL_DOT_COM;
+              GameObject::Create("TarkLogsManager", root->transform())->AddComponent<TarkLogsManager>()->_DebugLog =
+                  true;
+          }},
+         {"MainMenu", [] {}}});
     EXPECT_EQ(TarkAllPluginsDonotDestroy::CurrentDomain(), DomainName::NONE);
     ASSERT_TRUE(run.runtime().BootScene(0));
     run.StepFrames(1);
@@ -107,8 +111,8 @@ TEST(TarkServiceRoot, FoundKeptAcrossLoadsAndNoneWhenMissing) {
 }
 
 TEST(TarkServiceRoot, LoggerFoundLazilySurvivesLoadsOnItsOwn) {
-    TestRun run({{"Splash", [] { GameObject::Create("Logger")->AddComponent<TarkLogsManager>(); }},
-                 {"MainMenu", [] {}}});
+    TestRun run(
+        {{"Splash", [] { GameObject::Create("Logger")->AddComponent<TarkLogsManager>(); }}, {"MainMenu", [] {}}});
     ASSERT_TRUE(run.runtime().BootScene(0));
     engine::Ref<TarkLogsManager> logger = TarkLogsManager::instance();  // marks it to survive
     ASSERT_TRUE(logger);

@@ -19,7 +19,8 @@ AudioClipPtr Clip(const std::string& name, double length = 2.0, std::string file
     return std::make_shared<AudioClip>(AudioClip{name, length, std::move(file)});
 }
 
-const char* kSfxReport = "TarkLogsManager: TarkSoundManager: SFX not found or name mismatch, Add in Array of SoundManager";
+const char* kSfxReport =
+    "TarkLogsManager: TarkSoundManager: SFX not found or name mismatch, Add in Array of SoundManager";
 const char* kMusicReport =
     "TarkLogsManager: TarkSoundManager: Music File not found or name mismatch, Add in Array of SoundManager";
 
@@ -30,7 +31,7 @@ TarkSoundManager* MakeManager(const std::string& name = "TarkSoundManager", int 
     for (int i = 0; i < players; ++i) g->AddComponent<AudioSource>()->playOnAwake = false;
     auto* m = g->AddComponent<TarkSoundManager>();
     m->_Clip_Btnclick = Clip("ButtonClick", 0.2);
-    m->audioClips = {Clip("InappSuccess"), Clip("pickup_health"), Clip("Music_MainMenu", 60),
+    m->audioClips = {Clip("InappSuccess"),   Clip("pickup_health"),        Clip("Music_MainMenu", 60),
                      Clip("GamePlayBG", 60), Clip("Failed", 1.0, "first"), Clip("Failed", 1.0, "second")};
     return m;
 }
@@ -196,8 +197,7 @@ TEST_F(SoundManagerTest, ReportsNeedTheLoggerSwitch) {
 }
 
 TEST(SoundManagerScenes, LaterManagerRemovesItselfAndMusicCarriesOn) {
-    TestRun run({{"Splash", [] { MakeManager("FirstManager"); }},
-                 {"MainMenu", [] { MakeManager("SecondManager"); }}});
+    TestRun run({{"Splash", [] { MakeManager("FirstManager"); }}, {"MainMenu", [] { MakeManager("SecondManager"); }}});
     ASSERT_TRUE(run.runtime().BootScene(0));
     run.StepFrames(1);
     engine::Ref<TarkSoundManager> first = TarkSoundManager::Instance();
@@ -228,7 +228,9 @@ TEST(SoundManagerSetUp, FewerThanTwoPlayersLeavesTheMissingChannelsSilent) {
         EXPECT_EQ(run.LogLinesWith("needs two", engine::LogLevel::Warning).size(), 1u) << players;
         EXPECT_FALSE(m->_audioSourceMusic);
         EXPECT_EQ(static_cast<bool>(m->_audioSourceSFX), players == 1);
-        if (players == 1) { EXPECT_TRUE(m->_audioSourceSFX->isPlaying()); }
+        if (players == 1) {
+            EXPECT_TRUE(m->_audioSourceSFX->isPlaying());
+        }
     }
 }
 

@@ -58,10 +58,13 @@ TEST(CashCredit, EveryRoadStopsAtTheIntLimit) {
         {"mission failed", [](TestRun& run) { WithMission(run, [](WaveScene& s) { s.waves->GameFailrComplete(); }); }},
         {"doubled reward", [](TestRun& run) { WithMission(run, [](WaveScene& s) { s.waves->DoubleCash(); }); }},
         {"more-coins bonus", [](TestRun& run) { WithMission(run, [](WaveScene& s) { s.waves->AddMoreCoins(60); }); }},
-        {"level reward", [](TestRun& run) { WithMission(run, [](WaveScene& s) {
-                                    s.outcome->RewardOfLevels = {300};
-                                    s.outcome->CompleteFun();
-                                }); }},
+        {"level reward",
+         [](TestRun& run) {
+             WithMission(run, [](WaveScene& s) {
+                 s.outcome->RewardOfLevels = {300};
+                 s.outcome->CompleteFun();
+             });
+         }},
         {"coin pickup",
          [](TestRun& run) {
              WithMission(run, [&](WaveScene&) {

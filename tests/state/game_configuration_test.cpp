@@ -73,12 +73,13 @@ TEST(GameConfigurationWeapons, CatalogueOrderAndSafeLookups) {
         int number;
         std::string_view code;
     };
-    const Case cases[] = {{1, "SMG3"},  {2, "PLUSER"},  {4, "SNIPER"},   {9, "PDR"},
-                          {14, "SHOTGUN"}, {16, "THUMPER"}, {17, "BAZOOKA"}, {0, ""},
-                          {18, ""},     {-1, ""},       {INT_MIN, ""}};
+    const Case cases[] = {{1, "SMG3"},     {2, "PLUSER"}, {4, "SNIPER"}, {9, "PDR"}, {14, "SHOTGUN"}, {16, "THUMPER"},
+                          {17, "BAZOOKA"}, {0, ""},       {18, ""},      {-1, ""},   {INT_MIN, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameConfiguration::WeaponCode(c.number), c.code) << c.number;
-        if (!c.code.empty()) { EXPECT_EQ(GameConfiguration::WeaponNumber(c.code), c.number); }
+        if (!c.code.empty()) {
+            EXPECT_EQ(GameConfiguration::WeaponNumber(c.code), c.number);
+        }
     }
     EXPECT_EQ(GameConfiguration::WeaponNumber("smg3"), 0);
     EXPECT_EQ(GameConfiguration::WeaponNumber(""), 0);
@@ -143,7 +144,8 @@ TEST_F(GameConfigurationTest, ScreenFlagsWriteAllThree) {
         S screen;
         int mainMenu, itemSelection, gamePlay;
     };
-    const Case cases[] = {{S::MainMenu, 1, 0, 0}, {S::ItemSelection, 0, 1, 0}, {S::GamePlay, 0, 0, 1}, {S::None, 0, 0, 0}};
+    const Case cases[] = {
+        {S::MainMenu, 1, 0, 0}, {S::ItemSelection, 0, 1, 0}, {S::GamePlay, 0, 0, 1}, {S::None, 0, 0, 0}};
     for (const auto& c : cases) {
         // Start from the opposite state so a flag that is not written shows.
         for (const char* k : {"IsMainMenu", "IsItemSelection", "IsGamePlay"}) PlayerPrefs::SetInt(k, 7);
@@ -174,7 +176,11 @@ TEST(GameConfigurationRuns, ClassWideStateStartsFreshEachRun) {
 
 TEST(GameConfigurationScenes, ObjectSurvivesSceneLoads) {
     int builds = 0;
-    TestRun run({{"Splash", [&] { ++builds; GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>(); }},
+    TestRun run({{"Splash",
+                  [&] {
+                      ++builds;
+                      GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
+                  }},
                  {"MainMenu", [] {}}});
     ASSERT_TRUE(run.runtime().BootScene(0));
     engine::Ref<GameConfiguration> config = engine::FindObjectOfType<GameConfiguration>();

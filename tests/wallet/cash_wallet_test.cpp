@@ -204,9 +204,7 @@ protected:
         }
         return anim;
     }
-    std::size_t Typewriter() {
-        return engine::AudioSystem::Get().nullBackend()->PlayCount("typewriter-key");
-    }
+    std::size_t Typewriter() { return engine::AudioSystem::Get().nullBackend()->PlayCount("typewriter-key"); }
 };
 
 TEST_F(RewardCountUpTest, CountsUpOnRealTimeAndTicksOnTheLastBoxOnly) {

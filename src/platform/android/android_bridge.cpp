@@ -25,7 +25,6 @@ ClassState<BridgeState>& State() {
     return state;
 }
 
-
 AndroidObjectHandle Adopt(std::shared_ptr<AndroidObject> object) {
     auto& s = State().get();
     AndroidObjectHandle handle{s.nextId++};

@@ -48,10 +48,10 @@ private:
 };
 
 struct AndroidCall {
-    std::string className;   // empty when the object did not exist
-    std::string method;      // "<init>" for a construction
+    std::string className;  // empty when the object did not exist
+    std::string method;     // "<init>" for a construction
     std::vector<AndroidValue> args;
-    bool found = false;      // false: missing class, object or method
+    bool found = false;  // false: missing class, object or method
 };
 
 class AndroidBridge {

@@ -177,8 +177,7 @@ void Animator::Advance(float gameDt, float unscaledDt) {
     TakeTransition();
     if (const State* s = FindState(state_); s && s->length > 0 && dt > 0) {
         normalizedTime_ += dt / s->length;
-        if (!s->loop && normalizedTime_ >= 1.0f && !s->next.empty() && FindState(s->next))
-            Enter(s->next, 0.0f);
+        if (!s->loop && normalizedTime_ >= 1.0f && !s->next.empty() && FindState(s->next)) Enter(s->next, 0.0f);
     }
     if (!ikPass) return;
     std::vector<Ref<Component>> receivers;

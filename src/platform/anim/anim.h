@@ -37,18 +37,18 @@ public:
     struct Transition {
         std::string from;  // "" = from any state
         std::string to;
-        std::string parameter;  // trigger (consumed when taken) or bool (must be true)
-        bool whenFalse = false; // for a bool: take the transition when it is false instead
+        std::string parameter;   // trigger (consumed when taken) or bool (must be true)
+        bool whenFalse = false;  // for a bool: take the transition when it is false instead
     };
     struct State {
         std::string name;
         float length = 1.0f;  // seconds at speed 1
         bool loop = true;
-        std::string next;     // taken when a non-looping state has played through
+        std::string next;  // taken when a non-looping state has played through
     };
 
     // Set-up, by scene builders.
-    void AddState(State state);        // the first state added is the default
+    void AddState(State state);  // the first state added is the default
     void AddTransition(Transition t);
     bool ikPass = false;
     UpdateMode updateMode = UpdateMode::Normal;
@@ -188,7 +188,8 @@ public:
 
 private:
     friend class AnimationSystem;
-    template <class F> void ForEach(bool withChildren, F&& f);
+    template <class F>
+    void ForEach(bool withChildren, F&& f);
     void Advance(float gameDt, float unscaledDt);
     EmissionModule emission_;
     bool playing_ = false;

@@ -147,8 +147,8 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         AudioSource* s = ref.get();
         if (!s) continue;
         auto announce = [&](std::uint64_t id, const AudioClipPtr& c, float scale, bool oneShot) {
-            AudioVoice v{id, s->GetInstanceID(), s->name(), c, s->EffectiveVolume(scale), s->pitch_,
-                         oneShot ? false : s->loop, oneShot};
+            AudioVoice v{id,        s->GetInstanceID(),        s->name(), c, s->EffectiveVolume(scale),
+                         s->pitch_, oneShot ? false : s->loop, oneShot};
             backend_->Play(v);
             if (s->paused_) backend_->Pause(id, true);
         };
@@ -240,7 +240,8 @@ void AudioSource::Play() {
     mainVoice_ = sys.NewVoiceId();
     mainClip_ = clip;
     time_ = 0.0;
-    sys.backend().Play(AudioVoice{mainVoice_, GetInstanceID(), name(), clip, EffectiveVolume(1.0f), pitch_, loop, false});
+    sys.backend().Play(
+        AudioVoice{mainVoice_, GetInstanceID(), name(), clip, EffectiveVolume(1.0f), pitch_, loop, false});
     sys.Track(this);
 }
 

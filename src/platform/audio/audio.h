@@ -22,9 +22,9 @@
 namespace engine {
 
 struct AudioClip {
-    std::string name;      // the asset name: its identity for the game's lookups
-    double length = 0.0;   // seconds at pitch 1
-    std::string file;      // optional: where a back end finds the samples
+    std::string name;     // the asset name: its identity for the game's lookups
+    double length = 0.0;  // seconds at pitch 1
+    std::string file;     // optional: where a back end finds the samples
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -52,10 +52,10 @@ class AudioSource;
 // One sounding voice: a source's main voice or one of its one-shots.
 struct AudioVoice {
     std::uint64_t id = 0;
-    std::uint32_t sourceId = 0;   // the AudioSource's instance id
+    std::uint32_t sourceId = 0;  // the AudioSource's instance id
     std::string objectName;
     AudioClipPtr clip;
-    float volume = 1.0f;          // source volume x one-shot scale (listener volume apart)
+    float volume = 1.0f;  // source volume x one-shot scale (listener volume apart)
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
@@ -65,7 +65,7 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioVoice& voice) = 0;
-    virtual void Stop(std::uint64_t voiceId) = 0;       // also a clip that ended by itself
+    virtual void Stop(std::uint64_t voiceId) = 0;  // also a clip that ended by itself
     virtual void Pause(std::uint64_t voiceId, bool paused) = 0;
     virtual void SetVolume(std::uint64_t voiceId, float volume) = 0;
     virtual void SetListener(float volume, bool paused) = 0;
@@ -75,9 +75,9 @@ public:
 struct AudioEvent {
     enum class Kind { Play, Stop, Pause, Resume, Volume, Listener };
     Kind kind = Kind::Play;
-    std::uint64_t seq = 0;    // 1 for the first event of the back end, counting on
-    int frame = 0;            // Time::frameCount when it happened
-    float time = 0.0f;        // Time::unscaledTime (the audio clock runs on real time)
+    std::uint64_t seq = 0;  // 1 for the first event of the back end, counting on
+    int frame = 0;          // Time::frameCount when it happened
+    float time = 0.0f;      // Time::unscaledTime (the audio clock runs on real time)
     std::uint64_t voiceId = 0;
     std::string objectName;  // Play only
     std::string clipName;    // Play only
@@ -173,12 +173,12 @@ public:
     float volume() const { return volume_; }
     void setVolume(float v);  // clamped to 0..1
     float pitch() const { return pitch_; }
-    void setPitch(float p);   // clamped to -3..3
+    void setPitch(float p);  // clamped to -3..3
 
     // From the beginning of `clip`; without a clip nothing plays (logged).
     void Play();
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
-    void Stop();       // the main voice and every one-shot
+    void Stop();  // the main voice and every one-shot
     void Pause();
     void UnPause();
     // True while the main voice or a one-shot sounds (a paused voice counts as not playing).

@@ -27,8 +27,14 @@ public:
     ClassState(const ClassState&) = delete;
     ClassState& operator=(const ClassState&) = delete;
 
-    ClassState& operator=(const T& v) { value_ = v; return *this; }
-    ClassState& operator=(T&& v) { value_ = std::move(v); return *this; }
+    ClassState& operator=(const T& v) {
+        value_ = v;
+        return *this;
+    }
+    ClassState& operator=(T&& v) {
+        value_ = std::move(v);
+        return *this;
+    }
     operator T&() { return value_; }
     operator const T&() const { return value_; }
     T& get() { return value_; }
@@ -36,12 +42,32 @@ public:
     T* operator->() { return &value_; }
     const T* operator->() const { return &value_; }
 
-    ClassState& operator+=(const T& v) { value_ += v; return *this; }
-    ClassState& operator-=(const T& v) { value_ -= v; return *this; }
-    T operator++(int) { T old = value_; ++value_; return old; }
-    ClassState& operator++() { ++value_; return *this; }
-    T operator--(int) { T old = value_; --value_; return old; }
-    ClassState& operator--() { --value_; return *this; }
+    ClassState& operator+=(const T& v) {
+        value_ += v;
+        return *this;
+    }
+    ClassState& operator-=(const T& v) {
+        value_ -= v;
+        return *this;
+    }
+    T operator++(int) {
+        T old = value_;
+        ++value_;
+        return old;
+    }
+    ClassState& operator++() {
+        ++value_;
+        return *this;
+    }
+    T operator--(int) {
+        T old = value_;
+        --value_;
+        return old;
+    }
+    ClassState& operator--() {
+        --value_;
+        return *this;
+    }
 
 private:
     T initial_;

@@ -15,8 +15,8 @@ struct Keys {
 };
 ClassState<Keys> keys{};
 std::size_t I(KeyCode k) { return static_cast<std::size_t>(k); }
-constexpr const char* kNames[] = {"None", "Escape", "Space", "Return", "W", "A", "S", "D", "Q",
-                                  "E", "R", "G", "H", "LeftShift", "Mouse0", "Mouse1"};
+constexpr const char* kNames[] = {"None", "Escape", "Space", "Return", "W", "A",         "S",      "D",
+                                  "Q",    "E",      "R",     "G",      "H", "LeftShift", "Mouse0", "Mouse1"};
 }  // namespace
 
 bool Input::GetKey(KeyCode k) { return keys->held[I(k)]; }

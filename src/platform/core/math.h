@@ -43,9 +43,24 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
@@ -163,7 +178,9 @@ inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 inline float Abs(float v) { return std::fabs(v); }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) < 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
+inline bool Approximately(float a, float b) {
+    return std::fabs(a - b) < 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
 // Wraps an angle in degrees to (-180, 180].
 inline float DeltaAngle(float current, float target) {
     float d = std::fmod(target - current, 360.0f);

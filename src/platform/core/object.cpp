@@ -48,8 +48,7 @@ void HandleTable::Release(Handle h) {
 std::size_t HandleTable::LiveCount() { return LiveHandles(); }
 
 void MissingReference(const char* typeName) {
-    std::string line = std::string("missing object: a reference to a destroyed or never-set ") + typeName +
-                       " was used";
+    std::string line = std::string("missing object: a reference to a destroyed or never-set ") + typeName + " was used";
     Log::Error(line);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::abort();
@@ -171,7 +170,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : t->children_)
-            if (!c->gameObject()->isDestroyed() && c->gameObject()->name() == part) { next = c; break; }
+            if (!c->gameObject()->isDestroyed() && c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         t = next;
         if (slash == std::string_view::npos) break;
@@ -231,7 +233,8 @@ void Transform::Unwatch() {
 }
 
 void Transform::AddWatchedBelow(std::int64_t delta) {
-    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
 }
 
 // Only branches with something watched are walked, so moving a rig costs its watched parts.
@@ -315,8 +318,10 @@ GameObject* FindLoaded(std::string_view nameOrPath, bool includeInactive) {
         Transform* t = !isPath || rest.empty() ? g.transform() : g.transform()->Find(rest);
         if (!t) return true;
         GameObject* hit = t->gameObject();
-        if (hit->activeInHierarchy()) active = hit;
-        else if (includeInactive && !inactive) inactive = hit;
+        if (hit->activeInHierarchy())
+            active = hit;
+        else if (includeInactive && !inactive)
+            inactive = hit;
         return active == nullptr;
     });
     return active ? active : inactive;

@@ -78,11 +78,16 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Engine subsystems (physics, audio, UI) hear about activation through these; they are
     // not lifecycle hooks of the game and run even while wake-up is deferred.
@@ -101,11 +106,23 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Changed(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Changed();
+    }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); Changed(); }
+    void setLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Changed();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -341,17 +358,32 @@ private:
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
-    int sceneIndex_ = -1;       // build index of the owning scene (roots only)
+    int sceneIndex_ = -1;         // build index of the owning scene (roots only)
     std::size_t storeIndex_ = 0;  // place in the runtime's object store
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
 
 // The answer of a search through components, children or parents (a Ref, or a few), kept
 // while the object structure stays the same (GameObject::structureVersion): a search asked
@@ -393,15 +425,17 @@ void Destroy(Component* component, float delay = 0.0f);
 void DontDestroyOnLoad(GameObject* obj);
 
 // Every component of type T on active objects, in scene order.
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
 
 namespace detail {
 void VisitLoadedObjects(const std::function<bool(GameObject&)>& visit);  // return false to stop
 // The one lookup by name or path behind GameObject::Find and ui::Find (see ui_query.h).
 GameObject* FindLoaded(std::string_view nameOrPath, bool includeInactive);
 void StructureChanged();  // moves GameObject::structureVersion on
-}
+}  // namespace detail
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {

@@ -10,9 +10,9 @@ namespace engine {
 class Random {
 public:
     static void InitState(std::uint64_t seed);
-    static int Range(int minInclusive, int maxExclusive);       // min when the range is empty
+    static int Range(int minInclusive, int maxExclusive);  // min when the range is empty
     static float Range(float minInclusive, float maxInclusive);
-    static float value();                                       // [0, 1]
+    static float value();  // [0, 1]
     static std::uint32_t NextUInt();
 };
 

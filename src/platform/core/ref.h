@@ -46,8 +46,15 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.ptr_), slot_(o.slot_), gen_(o.gen_) {}
 
-    Ref& operator=(T* p) { Assign(p); return *this; }
-    Ref& operator=(std::nullptr_t) { ptr_ = nullptr; slot_ = gen_ = 0; return *this; }
+    Ref& operator=(T* p) {
+        Assign(p);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        ptr_ = nullptr;
+        slot_ = gen_ = 0;
+        return *this;
+    }
 
     T* get() const { return HandleTable::Alive(slot_, gen_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -60,12 +67,15 @@ public:
 
     // Two Refs are equal when they name the same live object, or are both empty.
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
 private:
-    template <class U> friend class Ref;
+    template <class U>
+    friend class Ref;
     void Assign(T* p);
 
     T* ptr_ = nullptr;

@@ -44,18 +44,29 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { reset(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            reset();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() { reset(); }
 
-    Handle release() { Handle h = h_; h_ = {}; return h; }
+    Handle release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
 private:
-    void reset() { if (h_) h_.destroy(); h_ = {}; }
+    void reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
     Handle h_;
 };
 

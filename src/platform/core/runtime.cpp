@@ -547,7 +547,10 @@ void Runtime::RunDueCalls() {
         // Calls may add or cancel others, so find each by its sequence number.
         auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& r) { return r.seq == seq; });
         if (it == invokes_.end() || it->cancelled) continue;
-        if (!it->owner) { it->cancelled = true; continue; }
+        if (!it->owner) {
+            it->cancelled = true;
+            continue;
+        }
         auto call = it->call;
         if (it->repeat > 0)
             it->due += it->repeat;
@@ -565,7 +568,8 @@ void Runtime::Step() {
     inFrame_ = true;
     double frame = std::max(0.0, clock_->NextFrameSeconds());
     gTime.unscaledDeltaTime = static_cast<float>(frame);
-    gTime.deltaTime = static_cast<float>(std::min(frame, static_cast<double>(Time::kMaximumDeltaTime)) * gTime.timeScale);
+    gTime.deltaTime =
+        static_cast<float>(std::min(frame, static_cast<double>(Time::kMaximumDeltaTime)) * gTime.timeScale);
     gTime.time += gTime.deltaTime;
     gTime.unscaledTime += frame;
     ++gTime.frameCount;
@@ -579,7 +583,8 @@ void Runtime::Step() {
             ++steps;
             gTime.inFixedStep = true;
             WalkLive(Behaviour::kFixedUpdateHook, [](Behaviour* b) { b->FixedUpdate(); });
-            for (std::size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->FixedStep(Time::kFixedDeltaTime);
+            for (std::size_t i = 0; i < subsystemOrder_.size(); ++i)
+                subsystemOrder_[i]->FixedStep(Time::kFixedDeltaTime);
             gTime.inFixedStep = false;
         }
         if (steps == Time::kMaxFixedStepsPerFrame) gTime.fixedAccumulator = 0;
@@ -633,8 +638,7 @@ void Runtime::Quit() {
     if (quit_) return;
     for (auto& g : store_)
         for (std::size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_)
-                b->OnApplicationQuit();
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) b->OnApplicationQuit();
     quit_ = true;
 }
 
@@ -659,7 +663,8 @@ void Runtime::MarkDestroy(Component* c) {
 
 void Runtime::ProcessDestructions() {
     // Hooks may destroy more; keep sweeping until nothing is left (bounded by the objects).
-    for (int round = 0; round < 64 && (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()); ++round) {
+    for (int round = 0; round < 64 && (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty());
+         ++round) {
         auto comps = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
         for (auto& r : comps)
@@ -775,7 +780,10 @@ bool Runtime::RequestLoad(int buildIndex, std::shared_ptr<AsyncOperation> op) {
         pendingLoad_ = -1;
         TearDownActiveScene();
         bool ok = BuildScene(index);
-        for (auto& o : pendingLoadOps_) { o->progress = 1; o->isDone = true; }
+        for (auto& o : pendingLoadOps_) {
+            o->progress = 1;
+            o->isDone = true;
+        }
         pendingLoadOps_.clear();
         return ok;
     }
@@ -954,7 +962,8 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject()->ac
 
 void Behaviour::Invoke(std::string name, std::function<void()> call, float delay) {
     Runtime& rt = Runtime::Current();
-    rt.invokes_.push_back({this, std::move(name), std::move(call), gTime.time + std::max(0.0f, delay), 0, rt.invokeSeq_++});
+    rt.invokes_.push_back(
+        {this, std::move(name), std::move(call), gTime.time + std::max(0.0f, delay), 0, rt.invokeSeq_++});
 }
 
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> call, float delay, float rate) {
@@ -963,7 +972,8 @@ void Behaviour::InvokeRepeating(std::string name, std::function<void()> call, fl
         Log::Error("InvokeRepeating: the repeat rate must be greater than 0 (" + name + ")");
         return;
     }
-    rt.invokes_.push_back({this, std::move(name), std::move(call), gTime.time + std::max(0.0f, delay), rate, rt.invokeSeq_++});
+    rt.invokes_.push_back(
+        {this, std::move(name), std::move(call), gTime.time + std::max(0.0f, delay), rate, rt.invokeSeq_++});
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {
@@ -982,7 +992,9 @@ bool Behaviour::IsInvoking(std::string_view name) const {
     return false;
 }
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) { return Runtime::Current().StartRoutine(this, std::move(routine)); }
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    return Runtime::Current().StartRoutine(this, std::move(routine));
+}
 void Behaviour::StopCoroutine(RoutineHandle handle) { Runtime::Current().StopRoutine(handle.id()); }
 void Behaviour::StopAllCoroutines() { Runtime::Current().StopRoutinesOf(this); }
 

@@ -174,7 +174,8 @@ private:
     void SetBehaviourEnabled(Behaviour* b, bool enabled);
     void WakeTree(GameObject* root);
     void RunStarts();
-    template <class F> void WalkLive(std::uint8_t hook, F&& f);
+    template <class F>
+    void WalkLive(std::uint8_t hook, F&& f);
     void AddLive(Behaviour* b);
     void RemoveLive(Behaviour* b);
     void CompactLive();

@@ -6,9 +6,9 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();          // scaled, capped; fixedDeltaTime inside FixedUpdate
+    static float deltaTime();  // scaled, capped; fixedDeltaTime inside FixedUpdate
     static float unscaledDeltaTime();
-    static float time();               // game time since the run started
+    static float time();  // game time since the run started
     static float unscaledTime();
     static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float fixedTime();

@@ -56,7 +56,8 @@ bool Application::IsOpenableURL(std::string_view url) {
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
         AppendToHistory(State()->refused, std::string(url));
-        Log::Warning("Application.OpenURL: refused \"" + Printable(url) + "\" (only http, https, mailto and market addresses)");
+        Log::Warning("Application.OpenURL: refused \"" + Printable(url) +
+                     "\" (only http, https, mailto and market addresses)");
         return;
     }
     AppendToHistory(State()->opened, std::string(url));

@@ -126,14 +126,15 @@ std::vector<std::uint8_t> WithoutEmptyPngDataChunks(std::span<const std::uint8_t
     std::size_t p = 8, kept = 8;
     bool found = false;
     while (p + 8 <= b.size()) {  // a chunk's length and type; its data and CRC may be cut off
-        const std::uint32_t length = std::uint32_t(b[p]) << 24 | std::uint32_t(b[p + 1]) << 16 |
-                                     std::uint32_t(b[p + 2]) << 8 | b[p + 3];
+        const std::uint32_t length =
+            std::uint32_t(b[p]) << 24 | std::uint32_t(b[p + 1]) << 16 | std::uint32_t(b[p + 2]) << 8 | b[p + 3];
         const bool emptyData = length == 0 && std::equal(b.begin() + static_cast<std::ptrdiff_t>(p + 4),
                                                          b.begin() + static_cast<std::ptrdiff_t>(p + 8), "IDAT");
         if (emptyData) {
             if (!found) out.reserve(b.size());
             found = true;
-            out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(kept), b.begin() + static_cast<std::ptrdiff_t>(p));
+            out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(kept),
+                       b.begin() + static_cast<std::ptrdiff_t>(p));
             kept = std::min(p + 12, b.size());
         }
         if (p + 12 > b.size() || length > b.size() - p - 12) break;  // runs past the end: stb refuses it
@@ -181,8 +182,9 @@ DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, const PictureL
     tBlockRefused = false;
     const bool header = stbi_info_from_memory(bytes.data(), length, &w, &h, &channels);
     tBlockLimit = SIZE_MAX;
-    if (!header) return Fail(tBlockRefused ? kind + " header: it asks for more memory than its size allows"
-                                           : Reason(kind + " header", jpg));
+    if (!header)
+        return Fail(tBlockRefused ? kind + " header: it asks for more memory than its size allows"
+                                  : Reason(kind + " header", jpg));
     if (w <= 0 || h <= 0) return Fail(kind + " header: no pixels");
     if (w > limits.maxWidth || h > limits.maxHeight)
         return Fail("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " +

@@ -193,8 +193,9 @@ bool WebRequestPump::StartTransfer(const std::shared_ptr<WebRequest::Transfer>& 
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::clamp(o.maxRedirects, 0, 20)));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(o.connectTimeoutSeconds, 10.0));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(o.timeoutSeconds, 30.0));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(
-        std::min<std::size_t>(o.maxBodyBytes, static_cast<std::size_t>(INT64_MAX))));
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(o.maxBodyBytes, static_cast<std::size_t>(INT64_MAX))));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // loopback never via a proxy
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -279,8 +280,7 @@ const char* ToString(WebResult result) {
     return "?";
 }
 
-WebRequest::WebRequest(Token, std::string url, WebRequestOptions options)
-    : url_(std::move(url)), options_(options) {}
+WebRequest::WebRequest(Token, std::string url, WebRequestOptions options) : url_(std::move(url)), options_(options) {}
 
 WebRequest::~WebRequest() = default;
 

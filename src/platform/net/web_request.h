@@ -47,13 +47,15 @@ const char* ToString(WebResult result);
 
 struct WebRequestOptions {
     double connectTimeoutSeconds = 10.0;
-    double timeoutSeconds = 30.0;                // the whole transfer, redirects included
-    std::size_t maxBodyBytes = 16u << 20;        // a longer body aborts with DataProcessingError
+    double timeoutSeconds = 30.0;          // the whole transfer, redirects included
+    std::size_t maxBodyBytes = 16u << 20;  // a longer body aborts with DataProcessingError
     int maxRedirects = 5;
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
-    struct Token { explicit Token() = default; };
+    struct Token {
+        explicit Token() = default;
+    };
 
 public:
     static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});

@@ -78,12 +78,14 @@ void ClosestSegmentSegment(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vecto
 struct LocalBox {
     Vector3 center, half;
     Quaternion rot, inv;
-    explicit LocalBox(const WorldShape& s) : center(s.center), half(s.halfExtents), rot(s.rotation), inv(s.rotation.inverse()) {}
+    explicit LocalBox(const WorldShape& s)
+        : center(s.center), half(s.halfExtents), rot(s.rotation), inv(s.rotation.inverse()) {}
     Vector3 ToLocal(Vector3 p) const { return inv * (p - center); }
     Vector3 ToWorld(Vector3 p) const { return center + rot * p; }
     Vector3 Clamp(Vector3 p) const {
         Vector3 l = ToLocal(p);
-        return ToWorld({std::clamp(l.x, -half.x, half.x), std::clamp(l.y, -half.y, half.y), std::clamp(l.z, -half.z, half.z)});
+        return ToWorld(
+            {std::clamp(l.x, -half.x, half.x), std::clamp(l.y, -half.y, half.y), std::clamp(l.z, -half.z, half.z)});
     }
 };
 
@@ -218,13 +220,13 @@ void Rigidbody::OnComponentDeactivated() {
 struct PhysicsWorld::Grid {
     float cell = 1.0f;
     float inv = 1.0f;
-    std::vector<std::uint64_t> keys;           // open addressing: cell key -> list
+    std::vector<std::uint64_t> keys;  // open addressing: cell key -> list
     std::vector<int> lists;
     std::size_t mask = 0;
-    std::vector<std::vector<int>> cells;       // the slots filed in each cell
-    std::vector<int> big;                      // slots too large for the grid
-    std::vector<int> members;                  // every slot filed here
-    std::size_t builtFor = 0;                  // members when the cell size was chosen
+    std::vector<std::vector<int>> cells;          // the slots filed in each cell
+    std::vector<int> big;                         // slots too large for the grid
+    std::vector<int> members;                     // every slot filed here
+    std::size_t builtFor = 0;                     // members when the cell size was chosen
     int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};  // the cells ever filed into since the last build
     bool any = false;
 
@@ -597,7 +599,8 @@ void PhysicsWorld::Rebuild(Grid& g) {
     std::vector<int> members = g.members;
     std::vector<float> sizes;
     sizes.reserve(members.size());
-    for (int slot : members) sizes.push_back(2.0f * MaxAbs(slots_[static_cast<std::size_t>(slot)].shape.bounds.extents));
+    for (int slot : members)
+        sizes.push_back(2.0f * MaxAbs(slots_[static_cast<std::size_t>(slot)].shape.bounds.extents));
     float cell = 1.0f;
     if (!sizes.empty()) {
         auto mid = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
@@ -750,7 +753,8 @@ void PhysicsWorld::VisitBoundsCandidates(const Bounds& b, int layerMask, bool ou
                 r.hi[i] = std::min(r.hi[i], g.hi[i]);
             }
             if (r.lo[0] <= r.hi[0] && r.lo[1] <= r.hi[1] && r.lo[2] <= r.hi[2]) {
-                long long cells = static_cast<long long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
+                long long cells =
+                    static_cast<long long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
                 if (cells > static_cast<long long>(g.members.size())) {
                     // A query wider than the grid's population: walking the members is cheaper.
                     for (std::size_t k = 0; k < g.members.size(); ++k) visit(g.members[k]);
@@ -796,8 +800,8 @@ void PhysicsWorld::FindContacts() {
             Slot& A = slots_[i];
             Slot& B = slots_[static_cast<std::size_t>(ib)];
             Rigidbody* bb = B.body.get();
-            if (bb == ba) continue;             // parts of one body never touch each other
-            if (bb && ib < ia) continue;        // a body pair is handled once, from the lower slot
+            if (bb == ba) continue;       // parts of one body never touch each other
+            if (bb && ib < ia) continue;  // a body pair is handled once, from the lower slot
             if (!A.shape.bounds.Intersects(B.shape.bounds)) continue;
             bool trigger = A.collider->isTrigger() || B.collider->isTrigger();
             if (!trigger && ba->isKinematic() && !(bb && !bb->isKinematic())) continue;
@@ -1246,8 +1250,8 @@ bool PhysicsWorld::NearestHit(Vector3 origin, Vector3 direction, float maxDistan
         Vector3 n;
         if (!Accepts(s, layerMask, queryTriggers)) return bestT;
         // The caller's test runs last, and only for a hit that would be the nearest so far.
-        if (RayShape(s.shape, origin, d, bestT, &t, &n) && (bestSlot < 0 || t < bestT || (t == bestT && slot < bestSlot)) &&
-            accept(*s.collider)) {
+        if (RayShape(s.shape, origin, d, bestT, &t, &n) &&
+            (bestSlot < 0 || t < bestT || (t == bestT && slot < bestSlot)) && accept(*s.collider)) {
             bestT = t;
             bestN = n;
             bestSlot = slot;
@@ -1261,7 +1265,8 @@ bool PhysicsWorld::NearestHit(Vector3 origin, Vector3 direction, float maxDistan
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
                            bool queryTriggers) {
-    return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers, [](const Collider&) { return true; });
+    return NearestHit(origin, direction, maxDistance, hit, layerMask, queryTriggers,
+                      [](const Collider&) { return true; });
 }
 
 bool PhysicsWorld::RaycastWhere(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
@@ -1290,7 +1295,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
             found.push_back({t, slot, n});
         return maxDistance;
     });
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return std::tie(a.t, a.slot) < std::tie(b.t, b.slot); });
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return std::tie(a.t, a.slot) < std::tie(b.t, b.slot); });
     out.reserve(found.size());
     for (const Found& f : found) out.push_back(MakeHit(f.slot, origin, d, f.t, f.n));
     return out;
@@ -1341,7 +1347,9 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     return PhysicsWorld::Get().OverlapSphere(center, radius, layerMask, queryTriggers);
 }
 
-void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) { PhysicsWorld::Get().IgnoreCollision(a, b, ignore); }
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    PhysicsWorld::Get().IgnoreCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreCollision(Collider* a, Collider* b) {
     if (!a || !b) return false;

@@ -57,11 +57,11 @@ enum class ColliderShape { Sphere, Box, Capsule };
 // A collider's shape in world space, as the world last synced it.
 struct WorldShape {
     ColliderShape type = ColliderShape::Sphere;
-    Vector3 center;          // sphere and box centre; capsule mid-point
-    Quaternion rotation;     // box orientation
-    Vector3 halfExtents;     // box
-    float radius = 0;        // sphere, capsule
-    Vector3 p0, p1;          // capsule segment ends (the centres of its end caps)
+    Vector3 center;       // sphere and box centre; capsule mid-point
+    Quaternion rotation;  // box orientation
+    Vector3 halfExtents;  // box
+    float radius = 0;     // sphere, capsule
+    Vector3 p0, p1;       // capsule segment ends (the centres of its end caps)
     Bounds bounds;
     void Translate(Vector3 d);
 };
@@ -105,7 +105,7 @@ private:
     bool enabled_ = true;
     bool active_ = false;  // the object is active in the hierarchy (as last told)
     Vector3 center_{};
-    int slot_ = -1;        // place in the world's collider table while registered
+    int slot_ = -1;  // place in the world's collider table while registered
     int contactCount_ = 0;
 };
 
@@ -237,8 +237,8 @@ public:
 
     // Nearest hit along the ray within maxDistance. A ray that starts inside a collider
     // does not hit that collider. Triggers are skipped unless asked for.
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                        RaycastHit* hit = nullptr, int layerMask = kAllLayers, bool queryTriggers = false);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, RaycastHit* hit = nullptr,
+                        int layerMask = kAllLayers, bool queryTriggers = false);
     static bool Raycast(const Ray& ray, float maxDistance = kInfinity, RaycastHit* hit = nullptr,
                         int layerMask = kAllLayers, bool queryTriggers = false);
     // Nearest hit among the colliders `accept` takes; the ones it refuses are passed through as
@@ -326,23 +326,23 @@ private:
     struct Slot {
         Collider* collider = nullptr;
         Ref<Collider> ref;
-        Ref<Rigidbody> body;     // cached attachedRigidbody, refreshed when bodies or parents change
+        Ref<Rigidbody> body;  // cached attachedRigidbody, refreshed when bodies or parents change
         WorldShape shape;
-        int layer = 0;           // the object's layer as last told (kNoLayer outside 0..31)
+        int layer = 0;             // the object's layer as last told (kNoLayer outside 0..31)
         int nextOnTransform = -1;  // another collider on the same transform
-        int member = -1;         // place in its grid's member list while filed
-        CellRange cells;         // where it is filed
-        bool filed = false;      // in its layer's grid
-        bool big = false;        // filed in the grid's list of large colliders
-        bool fresh = false;      // registered since the last sync: tested where it is now
-        bool valid = false;      // the shape is finite (a broken transform touches nothing)
-        bool dirty = false;      // its transform changed since the last sync
-        bool rebind = false;     // ... under new parents: the body it moves with may differ
+        int member = -1;           // place in its grid's member list while filed
+        CellRange cells;           // where it is filed
+        bool filed = false;        // in its layer's grid
+        bool big = false;          // filed in the grid's list of large colliders
+        bool fresh = false;        // registered since the last sync: tested where it is now
+        bool valid = false;        // the shape is finite (a broken transform touches nothing)
+        bool dirty = false;        // its transform changed since the last sync
+        bool rebind = false;       // ... under new parents: the body it moves with may differ
     };
     struct Contact {
         Ref<Collider> a, b;
         bool trigger = false;
-        bool entered = false;    // the enter callback went out (so an exit is owed)
+        bool entered = false;  // the enter callback went out (so an exit is owed)
         std::uint64_t lastStep = 0;
     };
     struct Hit {
@@ -370,8 +370,10 @@ private:
     void Rebuild(Grid& g);
     void ReadShape(Slot& s);
     void NextStamp();
-    template <class F> void VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, int layerMask, F&& f);
-    template <class F> void VisitBoundsCandidates(const Bounds& b, int layerMask, bool outsideLayers, F&& f);
+    template <class F>
+    void VisitRayCandidates(Vector3 o, Vector3 d, float maxDist, int layerMask, F&& f);
+    template <class F>
+    void VisitBoundsCandidates(const Bounds& b, int layerMask, bool outsideLayers, F&& f);
     bool Accepts(const Slot& s, int layerMask, bool queryTriggers) const;
     template <class Accept>
     bool NearestHit(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, int layerMask,
@@ -382,8 +384,8 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
-    std::vector<int> freshSlots_;   // registered since the last sync
-    std::vector<int> dirtySlots_;   // transforms changed since the last sync
+    std::vector<int> freshSlots_;  // registered since the last sync
+    std::vector<int> dirtySlots_;  // transforms changed since the last sync
     std::size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::size_t bodyCount_ = 0;
@@ -399,9 +401,9 @@ private:
     bool everSynced_ = false;
 
     std::unique_ptr<Grid> grids_[kNoLayer + 1];
-    std::vector<int> gridOrder_;    // layers that have a grid, ascending
-    std::vector<int> candidates_;   // scratch for the contact search
-    std::vector<int> bodySlots_;    // slots moved by a body, ascending: the ones that look for partners
+    std::vector<int> gridOrder_;   // layers that have a grid, ascending
+    std::vector<int> candidates_;  // scratch for the contact search
+    std::vector<int> bodySlots_;   // slots moved by a body, ascending: the ones that look for partners
     bool bodySlotsStale_ = true;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;

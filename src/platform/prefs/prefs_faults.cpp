@@ -53,16 +53,36 @@ int DeviceCharacteristics(sqlite3_file* f) { return RealMethods(f)->xDeviceChara
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return RealMethods(f)->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return RealMethods(f)->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { RealMethods(f)->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return RealMethods(f)->xShmUnmap(Real(f), deleteFlag); }
-int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) { return RealMethods(f)->xFetch(Real(f), off, n, out); }
+int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
+    return RealMethods(f)->xFetch(Real(f), off, n, out);
+}
 int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return RealMethods(f)->xUnfetch(Real(f), off, p); }
 
 // Version 3 methods; the layer is only put over a VFS whose files have them all (the unix one).
-const sqlite3_io_methods kMethods = {3,         Close,    Read,     Write,       Truncate,   Sync,
-                                     FileSize,  Lock,     Unlock,   CheckReservedLock, FileControl, SectorSize,
-                                     DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+const sqlite3_io_methods kMethods = {3,
+                                     Close,
+                                     Read,
+                                     Write,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
+                                     Unfetch};
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* layer = reinterpret_cast<LayerFile*>(file);
@@ -132,9 +152,12 @@ void ApplyPrefsFaultFromEnvironment() {
     const char* value = std::getenv("SQUAD_PREFS_FAULT");
     if (!value || !*value) return;
     const std::string v = value;
-    if (v == "disk-full") SetPrefsFault(PrefsFault::DiskFull);
-    else if (v == "read-only") SetPrefsFault(PrefsFault::ReadOnly);
-    else Log::Warning("Prefs: SQUAD_PREFS_FAULT names no known fault (disk-full, read-only); it is ignored");
+    if (v == "disk-full")
+        SetPrefsFault(PrefsFault::DiskFull);
+    else if (v == "read-only")
+        SetPrefsFault(PrefsFault::ReadOnly);
+    else
+        Log::Warning("Prefs: SQUAD_PREFS_FAULT names no known fault (disk-full, read-only); it is ignored");
 }
 
 }  // namespace engine

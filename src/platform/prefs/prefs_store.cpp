@@ -9,8 +9,7 @@ namespace engine {
 
 bool SamePrefValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
-    return std::visit(
-        [&](const auto& va) { return SamePrefBits(va, std::get<std::decay_t<decltype(va)>>(b)); }, a);
+    return std::visit([&](const auto& va) { return SamePrefBits(va, std::get<std::decay_t<decltype(va)>>(b)); }, a);
 }
 
 const PrefValue* PrefsTable::Find(const std::string& key) const {

@@ -26,8 +26,10 @@ bool SamePrefValue(const PrefValue& a, const PrefValue& b);
 
 template <class T>
 bool SamePrefBits(const T& a, const T& b) {
-    if constexpr (std::is_same_v<T, float>) return std::memcmp(&a, &b, sizeof(float)) == 0;
-    else return a == b;
+    if constexpr (std::is_same_v<T, float>)
+        return std::memcmp(&a, &b, sizeof(float)) == 0;
+    else
+        return a == b;
 }
 
 // What a front end tells the player about the store: whether progress reaches the disk at
@@ -36,7 +38,7 @@ struct PrefsStatus {
     bool writable = true;
     bool folderInUse = false;  // another run owns the data folder: this one must not start
     std::string reason;        // why the store is read-only, or the last write error
-    std::size_t unsaved = 0;  // changed values not yet on disk
+    std::size_t unsaved = 0;   // changed values not yet on disk
     // "writable", "read-only because ..." or "N values not yet saved (...)".
     std::string Text() const;
     bool AllSaved() const { return writable && unsaved == 0; }
@@ -97,8 +99,7 @@ public:
             values_.emplace(key, PrefValue(std::in_place_type<T>, value));
             return true;
         }
-        if (const T* current = std::get_if<T>(&it->second); current && SamePrefBits(*current, value))
-            return false;
+        if (const T* current = std::get_if<T>(&it->second); current && SamePrefBits(*current, value)) return false;
         it->second.template emplace<T>(value);
         return true;
     }

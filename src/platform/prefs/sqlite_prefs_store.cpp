@@ -67,9 +67,7 @@ std::string UriPath(const std::filesystem::path& p) {
     return out;
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
+std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
 // The first free name beside the bad file; an earlier bad copy is never overwritten.
 std::filesystem::path NextBadPath(const std::filesystem::path& path) {
@@ -91,9 +89,12 @@ bool BindValue(sqlite3_stmt* stmt, int index, const std::string& value) {
 
 template <class T>
 constexpr int TypeCode() {
-    if constexpr (std::is_same_v<T, int>) return kIntType;
-    else if constexpr (std::is_same_v<T, float>) return kFloatType;
-    else return kStringType;
+    if constexpr (std::is_same_v<T, int>)
+        return kIntType;
+    else if constexpr (std::is_same_v<T, float>)
+        return kFloatType;
+    else
+        return kStringType;
 }
 
 }  // namespace
@@ -105,19 +106,15 @@ std::shared_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        store->KeepForRunOnly("the data directory " + Quote(dataDir) + " could not be created (" + ec.message() +
-                              ")");
+        store->KeepForRunOnly("the data directory " + Quote(dataDir) + " could not be created (" + ec.message() + ")");
         return store;
     }
     if (!store->LockFolder(dataDir)) return store;
     std::string reason;
     switch (store->TryOpen(reason)) {
         case OpenResult::Ok:
-        case OpenResult::ReadOnly:
-            break;
-        case OpenResult::BadFile:
-            store->MoveAsideAndReopen(reason);
-            break;
+        case OpenResult::ReadOnly: break;
+        case OpenResult::BadFile: store->MoveAsideAndReopen(reason); break;
         case OpenResult::Failed:
             store->CloseDb();
             store->KeepForRunOnly(Quote(store->path_) + " could not be opened (" + reason + ")");
@@ -216,8 +213,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
     if (rc != SQLITE_OK) return Classify(rc, reason);
     if (!wal_) Log::Warning("Prefs: " + Quote(path_) + " cannot use a write-ahead log; every set writes the file");
 
-    rc = sqlite3_exec(db_,
-                      "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;",
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Classify(rc, reason);
     if (!hasPrefs) {
@@ -236,8 +232,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenReadOnly(const std::string& w
     // be made either, the file is read as it stands (a log left by a killed run is skipped).
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         const std::string uri = "file:" + UriPath(path_) + "?" + mode;
-        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         bool hasPrefs = false;
         int skipped = 0;
         OpenResult r = OpenResult::Failed;
@@ -266,7 +262,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Classify(int code, std::string& r
     // A lock held by another process says nothing about the file's health: never move a
     // good store aside because of it.
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ? OpenResult::BadFile
-                                                                                     : OpenResult::Failed;
+                                                                                    : OpenResult::Failed;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::ReadStore(std::string& reason, bool& hasPrefs, int& skipped) {
@@ -293,9 +289,12 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::CheckSchema(std::string& reason, 
         const std::string type = t ? reinterpret_cast<const char*>(t) : "";
         const std::string name = n ? reinterpret_cast<const char*>(n) : "";
         rc = SQLITE_OK;
-        if (type == "table" && name == "prefs") hasPrefs = true;
-        else if (name.rfind("sqlite_", 0) == 0) continue;  // SQLite's own (statistics, key indexes)
-        else if (foreign.empty()) foreign = type + " \"" + name + "\"";
+        if (type == "table" && name == "prefs")
+            hasPrefs = true;
+        else if (name.rfind("sqlite_", 0) == 0)
+            continue;  // SQLite's own (statistics, key indexes)
+        else if (foreign.empty())
+            foreign = type + " \"" + name + "\"";
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return Classify(rc, reason);
@@ -334,10 +333,10 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::PrepareStatements(std::string& re
         sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) == SQLITE_OK)
         return OpenResult::Ok;
     const int code = sqlite3_errcode(db_);
-    reason = std::string(code == SQLITE_ERROR ? "the preference table has the wrong layout: " : "") +
-             sqlite3_errmsg(db_);
+    reason =
+        std::string(code == SQLITE_ERROR ? "the preference table has the wrong layout: " : "") + sqlite3_errmsg(db_);
     return code == SQLITE_ERROR || code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::BadFile
-                                                                                    : OpenResult::Failed;
+                                                                                   : OpenResult::Failed;
 }
 
 bool SqlitePrefsStore::LoadRows(std::string& reason, int& skipped) {

@@ -26,7 +26,6 @@ ClassState<ResourcesState>& State() {
     return state;
 }
 
-
 constexpr const char* kNotFound = "is not among the packaged resources";
 
 // True when `path` resolves (links followed) to a place inside `root`.

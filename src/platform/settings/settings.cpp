@@ -31,7 +31,10 @@ const std::vector<Row>& Rows() {
         {{"packageName", K::Text, "com.tark.squadshooter", {}, "application identifier (package name)"},
          &Settings::packageName},
         {{"version", K::Text, "1.0", {}, "application version"}, &Settings::version},
-        {{"dataDir", K::Text, "", {},
+        {{"dataDir",
+          K::Text,
+          "",
+          {},
           "folder of the preference store; empty: $XDG_DATA_HOME/squad or ~/.local/share/squad"},
          &Settings::dataDir},
         {{"resourcesDir", K::Text, "", {}, "folder of packaged resources; empty: the build's resources folder"},
@@ -43,45 +46,77 @@ const std::vector<Row>& Rows() {
          &Settings::logLevel},
         {{"logQuiet", K::Boolean, "false", {}, "echo no log line at all, not even warnings and errors"},
          &Settings::logQuiet},
-        {{"servicesDebugLog", K::Boolean, "false", {},
+        {{"servicesDebugLog",
+          K::Boolean,
+          "false",
+          {},
           "write the services' report lines (sound manager, dialogs, plug-ins) to the log"},
          &Settings::servicesDebugLog},
         // Both servers default to this machine, so an unconfigured run never sends a request
         // elsewhere: without a development server it falls back to the packaged documents.
-        {{"configServerBrisco", K::BaseUrl, "http://127.0.0.1:8780/", {},
+        {{"configServerBrisco",
+          K::BaseUrl,
+          "http://127.0.0.1:8780/",
+          {},
           "base URL of the first configuration server (http or https, ending in /)"},
          &Settings::configServerBrisco},
-        {{"configServerUmbrel", K::BaseUrl, "http://127.0.0.1:8781/", {},
+        {{"configServerUmbrel",
+          K::BaseUrl,
+          "http://127.0.0.1:8781/",
+          {},
           "base URL of the second configuration server (http or https, ending in /)"},
          &Settings::configServerUmbrel},
-        {{"domain", K::Choice, "BRISCO_DOT_COM", {"NONE", "BRISCO_DOT_COM", "UMBREL_DOT_COM"},
+        {{"domain",
+          K::Choice,
+          "BRISCO_DOT_COM",
+          {"NONE", "BRISCO_DOT_COM", "UMBREL_DOT_COM"},
           "which configuration server the services use"},
          &Settings::domain},
-        {{"storeUrl", K::Text, "https://play.google.com/store/apps/details?id=", {},
+        {{"storeUrl",
+          K::Text,
+          "https://play.google.com/store/apps/details?id=",
+          {},
           "store app-details page address; a package name follows"},
          &Settings::storeUrl},
-        {{"storeSchemeUrl", K::Text, "market://details?id=", {},
+        {{"storeSchemeUrl",
+          K::Text,
+          "market://details?id=",
+          {},
           "store application's own-scheme app-details address; a package name follows"},
          &Settings::storeSchemeUrl},
         {{"privacyUrl", K::Text, "https://squad.invalid/privacy-policy", {}, "privacy-policy page"},
          &Settings::privacyUrl},
-        {{"developerPageUrl", K::Text, "https://play.google.com/store/apps/developer?id=Squad+Games", {},
+        {{"developerPageUrl",
+          K::Text,
+          "https://play.google.com/store/apps/developer?id=Squad+Games",
+          {},
           "store page of the maker's other apps"},
          &Settings::developerPageUrl},
         {{"feedbackMail", K::Text, "feedback@squad.invalid", {}, "address of the feedback e-mail"},
          &Settings::feedbackMail},
         {{"analyticsKey", K::Text, "WN7RBHQ4ZC3TLV9FXEKA", {}, "API key handed to the analytics service"},
          &Settings::analyticsKey},
-        {{"configTimeoutSeconds", K::Integer, "10", {},
+        {{"configTimeoutSeconds",
+          K::Integer,
+          "10",
+          {},
           "seconds a configuration download may take before it counts as a network failure (1..120)"},
          &Settings::configTimeoutSeconds},
         {{"admobLatencyMs", K::Integer, "1000", {}, "simulated AdMob: milliseconds of real time a load takes"},
          &Settings::admobLatencyMs},
-        {{"admobFillPercent", K::Integer, "90", {}, "simulated AdMob: percent of loads that fill (test ids always fill)"},
+        {{"admobFillPercent",
+          K::Integer,
+          "90",
+          {},
+          "simulated AdMob: percent of loads that fill (test ids always fill)"},
          &Settings::admobFillPercent},
         {{"unityLatencyMs", K::Integer, "1500", {}, "simulated Unity Ads: milliseconds of real time a load takes"},
          &Settings::unityLatencyMs},
-        {{"unityFillPercent", K::Integer, "80", {}, "simulated Unity Ads: percent of loads that fill (test mode always fills)"},
+        {{"unityFillPercent",
+          K::Integer,
+          "80",
+          {},
+          "simulated Unity Ads: percent of loads that fill (test mode always fills)"},
          &Settings::unityFillPercent},
         {{"applovinLatencyMs", K::Integer, "2000", {}, "simulated AppLovin: milliseconds of real time a load takes"},
          &Settings::applovinLatencyMs},
@@ -97,7 +132,6 @@ const Row* FindRow(std::string_view name) {
     }
     return nullptr;
 }
-
 
 std::string JoinChoices(const std::vector<std::string>& choices) {
     std::string out;
@@ -260,7 +294,8 @@ ClassState<Settings>& CurrentState() {
 Settings::Settings() {
     for (const auto& row : Rows()) {
         auto value = FromFlagText(row, row.info.defaultText);
-        std::string err = value ? Apply(*this, row, *value) : "default is not " + std::string(FlagKindName(row.info.kind));
+        std::string err =
+            value ? Apply(*this, row, *value) : "default is not " + std::string(FlagKindName(row.info.kind));
         if (!err.empty()) Log::Error("Settings: bad compiled-in default for " + row.info.name + ": " + err);
     }
 }
@@ -277,7 +312,8 @@ void Settings::SetCurrent(const Settings& settings) {
     CurrentState() = settings;
     // Warnings and errors reach standard error unless asked not to: a newcomer whose content
     // file is refused should read why without knowing a flag first.
-    LogLevel minimum = settings.logEcho ? settings.logLevelValue() : std::max(settings.logLevelValue(), LogLevel::Warning);
+    LogLevel minimum =
+        settings.logEcho ? settings.logLevelValue() : std::max(settings.logLevelValue(), LogLevel::Warning);
     Log::SetEcho(!settings.logQuiet, minimum);
 }
 
@@ -323,8 +359,8 @@ SettingsResult LoadSettings(const std::optional<std::filesystem::path>& file,
     std::string origin = file->string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*file, ec)) {
-        result.error = origin + ": cannot read the settings file: " +
-                       (ec ? ec.message() : std::string("not a regular file"));
+        result.error =
+            origin + ": cannot read the settings file: " + (ec ? ec.message() : std::string("not a regular file"));
         return result;
     }
     auto size = std::filesystem::file_size(*file, ec);

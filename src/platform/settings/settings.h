@@ -31,8 +31,8 @@ struct Settings {
     std::string dataDir;
     std::string resourcesDir;  // empty: the resources folder packaged with the build
     int seed = 0;              // default 12345; every value, 0 included, is a seed as given
-    bool logEcho = false;   // info lines too; warnings and errors are echoed unless logQuiet
-    bool logQuiet = false;  // no echo at all
+    bool logEcho = false;      // info lines too; warnings and errors are echoed unless logQuiet
+    bool logQuiet = false;     // no echo at all
     bool servicesDebugLog = false;
     std::string logLevel;  // "info", "warning" or "error": the lowest level echoed
     std::string configServerBrisco;

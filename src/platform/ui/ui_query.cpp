@@ -45,7 +45,8 @@ Frame Place(const Frame& parent, const UiRect& r, Vector3 localScale) {
 bool IsHitTarget(const GameObject& g, const ScreenRect& rect) {
     if (!(rect.width() > 0) || !(rect.height() > 0)) return false;
     for (const auto& c : g.components()) {
-        if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->enabled() && graphic->raycastTarget)
+        if (auto* graphic = dynamic_cast<const Graphic*>(c.get());
+            graphic && graphic->enabled() && graphic->raycastTarget)
             return true;
         if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->enabled()) return true;
     }
@@ -207,8 +208,10 @@ PressResult PressAt(Vector2 point) {
     // The tap landed on this widget (or its caption), so nothing covers it: only its own gates.
     PressResult r = CheckWidget(*widget);
     if (!r.delivered) return r;
-    if (auto* b = dynamic_cast<Button*>(widget)) r.delivered = b->Click();
-    else if (auto* t = dynamic_cast<Toggle*>(widget)) r.delivered = t->Click();
+    if (auto* b = dynamic_cast<Button*>(widget))
+        r.delivered = b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(widget))
+        r.delivered = t->Click();
     else if (auto* s = dynamic_cast<Slider*>(widget)) {
         auto rect = RectOnScreen(*s->gameObject());
         float along = rect && rect->width() > 0 ? std::clamp((point.x - rect->xMin) / rect->width(), 0.0f, 1.0f) : 0.0f;
@@ -250,7 +253,8 @@ namespace {
 std::string ComponentTypeName(const Component& c) {
     const char* mangled = typeid(c).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     if (name.find('<') == std::string::npos)
         if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
@@ -267,8 +271,8 @@ const char* ImageTypeName(Image::Type t) {
     return "Simple";
 }
 
-void Describe(const GameObject& g, int depth, bool includeInactive, const std::unordered_map<const GameObject*, ScreenRect>& drawn,
-              std::vector<NodeInfo>& out) {
+void Describe(const GameObject& g, int depth, bool includeInactive,
+              const std::unordered_map<const GameObject*, ScreenRect>& drawn, std::vector<NodeInfo>& out) {
     if (g.isDestroyed()) return;
     if (!includeInactive && !g.activeInHierarchy()) return;
     NodeInfo n;
@@ -290,7 +294,8 @@ void Describe(const GameObject& g, int depth, bool includeInactive, const std::u
     if (auto* b = g.GetComponent<Button>()) n.buttonInteractable = b->interactable();
     if (auto* s = g.GetComponent<Slider>()) n.sliderValue = s->value();
     if (auto* t = g.GetComponent<Toggle>()) n.toggleIsOn = t->isOn();
-    if (auto* i = g.GetComponent<Image>()) n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type, i->raycastTarget};
+    if (auto* i = g.GetComponent<Image>())
+        n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type, i->raycastTarget};
     if (auto it = drawn.find(&g); it != drawn.end() && g.GetComponent<UiRect>()) n.rect = it->second;
     out.push_back(std::move(n));
     for (Transform* child : g.transform()->children())

@@ -8,9 +8,7 @@
 
 namespace engine {
 
-void Image::setFillAmount(float amount) {
-    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-}
+void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 bool Selectable::IsInteractable() const {
     const GameObject* g = gameObject();

@@ -86,8 +86,8 @@ int ContentReader::Int(const Json& object, std::string_view key, std::string_vie
     if (v.is_number_unsigned()) {
         // Above every range a content file uses, and beyond what a signed read would keep.
         if (v.get<unsigned long long>() > static_cast<unsigned long long>(max))
-            Fail(where, std::to_string(v.get<unsigned long long>()) + " is outside " + Readable(min) + ".." +
-                            Readable(max));
+            Fail(where,
+                 std::to_string(v.get<unsigned long long>()) + " is outside " + Readable(min) + ".." + Readable(max));
     } else if (!v.is_number_integer()) {
         Fail(where, std::string("expected an integer, found ") + engine::JsonKindName(v));
     }

@@ -12,9 +12,9 @@ InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& f
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::string entry = r.At("playerSpawnPoints", i);
         r.Object(starts[i], entry);
-        out.playerSpawnPoints.push_back({r.Point(starts[i], "position", entry),
-                                         starts[i].contains("rotation") ? r.Point(starts[i], "rotation", entry)
-                                                                        : engine::Vector3{}});
+        out.playerSpawnPoints.push_back(
+            {r.Point(starts[i], "position", entry),
+             starts[i].contains("rotation") ? r.Point(starts[i], "rotation", entry) : engine::Vector3{}});
     }
     const Json& spawns = r.Array(doc, "enemySpawnPoints", "document");
     for (std::size_t i = 0; i < spawns.size(); ++i)

@@ -13,19 +13,19 @@
 
 struct InfinitePoint {
     engine::Vector3 position{};
-    engine::Vector3 euler{};   // degrees
+    engine::Vector3 euler{};  // degrees
 };
 
 struct InfiniteLevel {
-    int enemies = 0;             // enemies sent in the run
-    float damageToPlayer = 0;    // each enemy attack
+    int enemies = 0;           // enemies sent in the run
+    float damageToPlayer = 0;  // each enemy attack
 };
 
 struct InfiniteContent {
     std::vector<InfinitePoint> playerSpawnPoints;
     std::vector<engine::Vector3> enemySpawnPoints;
     std::vector<engine::fps::CharacterDef> enemyKinds;
-    std::vector<InfiniteLevel> levels;           // by level index
+    std::vector<InfiniteLevel> levels;  // by level index
     float timeBeforeStartSpawning = 5.0f;
     float timeBetweenSpawns = 3.0f;
     std::vector<FlagDef> flags;

@@ -23,7 +23,7 @@ struct DoorDef {
 
 struct PickupDef {
     engine::Vector3 position{};
-    int amount = 0;   // heal, coins, or spare rounds
+    int amount = 0;  // heal, coins, or spare rounds
 };
 
 // Only the two weapons the enemy counter tracks can lie in a level.
@@ -35,7 +35,7 @@ struct WeaponPickupDef {
 struct RocketLauncherDef {
     int weaponNumber = 17;
     float nextFireTime = 2.0f;
-    float missileVelocity = 2000.0f;   // times the physics step: metres per second
+    float missileVelocity = 2000.0f;  // times the physics step: metres per second
     float blastRadius = 5.0f;
     float blastDamage = 250.0f;
 };

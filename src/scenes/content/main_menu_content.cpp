@@ -10,7 +10,8 @@ constexpr int kMaxPrizeAmount = 1000000;
 std::vector<std::string> Texts(const ContentReader& r, const Json& object, const char* key, const std::string& entry) {
     const Json& list = r.Array(object, key, entry);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(r.String(list[i], r.At(r.Key(entry, key), i), ContentReader::Size::Any));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(r.String(list[i], r.At(r.Key(entry, key), i), ContentReader::Size::Any));
     return out;
 }
 

@@ -52,7 +52,8 @@ std::vector<ShopEntryContent> ParseShopContent(std::string_view text, const std:
         ShopEntryContent s;
         s.code = r.String(e, "code", entry, ContentReader::Size::Any);
         entry += " (" + s.code + ")";
-        if (GameConfiguration::WeaponNumber(s.code) == 0) r.Fail(r.Key(entry, "code"), "is not a weapon of the catalogue");
+        if (GameConfiguration::WeaponNumber(s.code) == 0)
+            r.Fail(r.Key(entry, "code"), "is not a weapon of the catalogue");
         if (!seen.insert(s.code).second) r.Fail(r.Key(entry, "code"), "appears twice");
         // The first entry is the one owned from the start and always selectable.
         if (i == 0 && s.code != GameConfiguration::WeaponCode(1))
@@ -62,11 +63,10 @@ std::vector<ShopEntryContent> ParseShopContent(std::string_view text, const std:
         s.description = r.String(e, "description", entry, ContentReader::Size::Any);
         const std::string statsEntry = r.Key(entry, "stats");
         const Json& stats = r.Object(e, "stats", entry);
-        for (auto [key, field] : {std::pair{"damage", &ShopEntryContent::damage},
-                                  std::pair{"accuracy", &ShopEntryContent::accuracy},
-                                  std::pair{"range", &ShopEntryContent::range},
-                                  std::pair{"fireRate", &ShopEntryContent::fireRate},
-                                  std::pair{"mobility", &ShopEntryContent::mobility}})
+        for (auto [key, field] :
+             {std::pair{"damage", &ShopEntryContent::damage}, std::pair{"accuracy", &ShopEntryContent::accuracy},
+              std::pair{"range", &ShopEntryContent::range}, std::pair{"fireRate", &ShopEntryContent::fireRate},
+              std::pair{"mobility", &ShopEntryContent::mobility}})
             s.*field = static_cast<float>(r.Number(stats, key, statsEntry, 0, 1));
         out.push_back(std::move(s));
     }

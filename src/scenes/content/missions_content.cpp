@@ -142,11 +142,11 @@ MissionEnvironmentContent ParseEnvironment(const ContentReader& r, const Json& v
     for (std::size_t i = 0; i < levels.size(); ++i)
         e.levels.push_back(ParseLevel(r, levels[i], r.At(r.Key(entry, "levels"), i)));
     if (e.levels.size() != levelCount)
-        r.Fail(r.Key(entry, "levels"), std::to_string(e.levels.size()) + " levels; every environment has " +
-                                           std::to_string(levelCount) +
-                                           (e.levels.size() < levelCount ? " (level " + std::to_string(e.levels.size()) +
-                                                                               " has no kill target or reward)"
-                                                                         : ""));
+        r.Fail(r.Key(entry, "levels"),
+               std::to_string(e.levels.size()) + " levels; every environment has " + std::to_string(levelCount) +
+                   (e.levels.size() < levelCount
+                        ? " (level " + std::to_string(e.levels.size()) + " has no kill target or reward)"
+                        : ""));
     return e;
 }
 

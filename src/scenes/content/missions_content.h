@@ -31,20 +31,20 @@ struct EnemyKindContent {
     int gunWeaponNumber = 9;
     // What a death may leave behind ("coins", "ammo"), one of them drawn at a death that drops.
     std::vector<std::string> drops;
-    float dropChance = 0;   // share of deaths that leave something
+    float dropChance = 0;  // share of deaths that leave something
 };
 
 struct TeamMateContent {
     std::string name;
-    std::string portrait;   // the companion image's picture
+    std::string portrait;  // the companion image's picture
     float hitPoints = 200, damagePerAttack = 10, sightRange = 40, attackRange = 20, timeBetweenAttacks = 1;
     float walkSpeed = 2.5f, runSpeed = 4;
 };
 
 struct LevelContent {
-    int wave = 0;         // enemies_PerLevel_AtStart while this level is played
-    int killTarget = 0;   // enemies_ToBe_Killed_PerLevel
-    int reward = 0;       // RewardOfLevels
+    int wave = 0;        // enemies_PerLevel_AtStart while this level is played
+    int killTarget = 0;  // enemies_ToBe_Killed_PerLevel
+    int reward = 0;      // RewardOfLevels
 };
 
 // A piece of level geometry: a solid box (a wall, a crate, a building) that stops walkers,
@@ -55,17 +55,17 @@ struct CoverContent {
 };
 
 struct MissionEnvironmentContent {
-    int environment = 0;               // 0-based, as stored in "SelectedEnvironment"
-    std::string scene;                 // "GamePlay_<environment + 1>"
-    std::string label;                 // EnvironmentLogic.level_Name
-    std::string skybox;                // material name; empty: the scene keeps its sky
+    int environment = 0;  // 0-based, as stored in "SelectedEnvironment"
+    std::string scene;    // "GamePlay_<environment + 1>"
+    std::string label;    // EnvironmentLogic.level_Name
+    std::string skybox;   // material name; empty: the scene keeps its sky
     float timeBetweenSpawns = 2.0f;
-    bool bankCutScene = false;         // CutSceneScript.OnCutscene
+    bool bankCutScene = false;  // CutSceneScript.OnCutscene
     float cutTime = 6.0f;
     bool respawnEnemiesWired = false;  // a scene event calls respawnEnemies
     std::vector<engine::Vector3> spawnPoints;
     std::vector<std::vector<engine::Vector3>> patrolRoutes;
-    std::vector<CoverContent> cover;   // the environment's own layout; may be empty
+    std::vector<CoverContent> cover;  // the environment's own layout; may be empty
     std::vector<EnemyKindContent> enemies;
     std::vector<TeamMateContent> teamMates;
     std::vector<LevelContent> levels;
@@ -77,8 +77,8 @@ struct MissionWeaponContent {
     float damage = 20, range = 200, reloadTime = 1.5f, fireRate = 0.1f;
     int ammo = 90, maxAmmo = 180, bulletsPerClip = 30;
     bool isGrenade = false;
-    bool pickUpOnly = false;   // not carried until a pickup grants it
-    bool projectile = false;   // fires what a launcher on it makes, no hit ray
+    bool pickUpOnly = false;  // not carried until a pickup grants it
+    bool projectile = false;  // fires what a launcher on it makes, no hit ray
 };
 
 struct MissionClipContent {

@@ -3,18 +3,18 @@
 #include "scenes/gameplay/additions.h"
 
 #include "mission/automate_level_manager.h"
+#include "mission/bullets_all_pickup.h"
 #include "mission/custom_character_controller.h"
 #include "mission/decrease_enemy_counter.h"
 #include "mission/enemy_counter.h"
 #include "mission/fail_panel_infinit_mode.h"
-#include "mission/bullets_all_pickup.h"
 #include "mission/game_stat.h"
 #include "mission/missile_add_force.h"
 #include "mission/pickup_coins.h"
 #include "mission/rocket_launcher.h"
 #include "mission/small_behaviours.h"
-#include "platform/audio/audio.h"
 #include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/kits/fps/fps.h"
 #include "platform/kits/minimap/minimap_item.h"
 #include "platform/physics/physics.h"
@@ -170,8 +170,8 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
     GameObject* root = GameObject::Create("LevelObjects");
     Transform* r = root->transform();
     for (std::size_t i = 0; i < content.healthKits.size(); ++i) {
-        GameObject* g = TriggerObject("HealthKit " + std::to_string(i), r, content.healthKits[i].position,
-                                      "pickuphealthkit", 0.8f);
+        GameObject* g =
+            TriggerObject("HealthKit " + std::to_string(i), r, content.healthKits[i].position, "pickuphealthkit", 0.8f);
         auto* kit = g->AddComponent<fps::HealthPickup>();
         kit->healthToAdd = static_cast<float>(content.healthKits[i].amount);
         kit->pickupSound = ClipNamed("pickup_health");
@@ -183,7 +183,8 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
         coins->pickupSound = ClipNamed("coin_pickup");
     }
     for (std::size_t i = 0; i < content.bullets.size(); ++i) {
-        GameObject* g = TriggerObject("Bullets " + std::to_string(i), r, content.bullets[i].position, "pickupbullets", 0.8f);
+        GameObject* g =
+            TriggerObject("Bullets " + std::to_string(i), r, content.bullets[i].position, "pickupbullets", 0.8f);
         auto* bullets = g->AddComponent<BulletsAllpickup>();
         bullets->ammoToAdd = content.bullets[i].amount;
         bullets->pickupSound = ClipNamed("ammo_pickup");
@@ -224,9 +225,8 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
     auto* particles = dust->AddComponent<ParticleSystem>();
     particles->playOnAwake = false;
     launcher->dustParticleSystem = particles;
-    launcher->rocketLauncherAnim = launcherObject->GetComponent<Animator>()
-                                       ? launcherObject->GetComponent<Animator>()
-                                       : launcherObject->AddComponent<Animator>();
+    launcher->rocketLauncherAnim = launcherObject->GetComponent<Animator>() ? launcherObject->GetComponent<Animator>()
+                                                                            : launcherObject->AddComponent<Animator>();
     // The HUD's buttons, shown or not yet.
     auto hudButton = [&](const char* name) { return parts.hud ? ui::Find(name, ui::Scope::All) : nullptr; };
     if (GameObject* fire = hudButton("FireBtn")) {

@@ -27,10 +27,10 @@ class AutomateLevelManager;
 // What the gameplay builder has made before the additions run.
 struct GameplayParts {
     engine::fps::PlayerRig rig;
-    engine::Ref<engine::GameObject> hud;          // the HUD canvas; buttons and panels go under it
-    engine::Ref<GameStat> outcome;                 // with the enemy counter on the same object
+    engine::Ref<engine::GameObject> hud;  // the HUD canvas; buttons and panels go under it
+    engine::Ref<GameStat> outcome;        // with the enemy counter on the same object
     engine::Ref<EnemyCounter> counter;
-    engine::Ref<CustomCharacterController> controller;   // may be empty
+    engine::Ref<CustomCharacterController> controller;  // may be empty
 };
 
 // An enemy template whose death moves the enemy counter (DecreaseEnemyCounter on its root).

@@ -32,12 +32,14 @@ Hud BuildHud(Transform* canvas) {
         return button;
     };
     h.fireBtn = touchButton(widgets.AddButton("FireBtn", t, {320, -150}, "Fire", {100, 100}), "Fire")->gameObject();
-    h.fireBtnLeft = touchButton(widgets.AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80}), "Fire")->gameObject();
+    h.fireBtnLeft =
+        touchButton(widgets.AddButton("FireBtnLeft", t, {-320, -40}, "Fire", {80, 80}), "Fire")->gameObject();
     touchButton(widgets.AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60}), "Reload");
     touchButton(widgets.AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60}), "Jump");
     touchButton(widgets.AddButton("ZoomBtn", t, {320, 140}, "Zoom", {80, 50}), "Zoom");
     touchButton(widgets.AddButton("NextWeaponBtn", t, {-250, 125}, "Next", {100, 40}), "Next Weapon");
-    Button* grenade = touchButton(widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60}), "Throw Grenade");
+    Button* grenade =
+        touchButton(widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60}), "Throw Grenade");
     h.grenades = widgets.AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
     Button* medic = widgets.AddButton("medicKitBtn", t, {220, 0}, "Medikit", {80, 60});
     h.medicKitBtn = medic;

@@ -20,7 +20,7 @@ class RateUsPanelNew;
 
 struct OutcomePanels {
     engine::Ref<GameStat> stat;
-    engine::Ref<EnemyCounter> counter;          // on the same object
+    engine::Ref<EnemyCounter> counter;           // on the same object
     engine::Ref<engine::GameObject> objectives;  // "ObjectivePanel"
     engine::Ref<engine::Button> objectiveOk;     // its "ObjectiveOkBtn", wired by whoever owns the objectives
 };

@@ -25,9 +25,8 @@ void ConnectEnemyCounter(EnemyCounter& counter, const Hud& hud, const fps::Playe
     }
 }
 
-MyNPCWaveManager* BuildWaveManager(const MissionEnvironmentContent& env, const LevelContent& played,
-                                   const World& world, const fps::PlayerRig& rig, const Hud& hud,
-                                   const StatsPanel& stats) {
+MyNPCWaveManager* BuildWaveManager(const MissionEnvironmentContent& env, const LevelContent& played, const World& world,
+                                   const fps::PlayerRig& rig, const Hud& hud, const StatsPanel& stats) {
     auto* waves = GameObject::Create("WaveManager")->AddComponent<MyNPCWaveManager>();
     if (!env.skybox.empty()) waves->EnvironmentSkybox = Material{env.skybox};
     waves->environments = {world.environment};

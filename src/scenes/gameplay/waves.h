@@ -21,6 +21,5 @@ void ConnectEnemyCounter(EnemyCounter& counter, const Hud& hud, const engine::fp
 
 // The root "WaveManager" for `env`, its level `played` wave and the HUD's and stats panel's
 // texts it fills.
-MyNPCWaveManager* BuildWaveManager(const MissionEnvironmentContent& env, const LevelContent& played,
-                                   const World& world, const engine::fps::PlayerRig& rig, const Hud& hud,
-                                   const StatsPanel& stats);
+MyNPCWaveManager* BuildWaveManager(const MissionEnvironmentContent& env, const LevelContent& played, const World& world,
+                                   const engine::fps::PlayerRig& rig, const Hud& hud, const StatsPanel& stats);

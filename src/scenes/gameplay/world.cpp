@@ -79,7 +79,9 @@ World BuildWorld(const MissionEnvironmentContent& env) {
     }
     GameObject* points = GameObject::Create("SpawnPoints", root->transform());
     for (std::size_t i = 0; i < env.spawnPoints.size(); ++i)
-        GameObject::Create("SP_" + std::to_string(i), points->transform())->transform()->setPosition(env.spawnPoints[i]);
+        GameObject::Create("SP_" + std::to_string(i), points->transform())
+            ->transform()
+            ->setPosition(env.spawnPoints[i]);
     w.spawnPoints = points;
     GameObject* routes = GameObject::Create("PatrolRoutes", root->transform());
     for (std::size_t i = 0; i < env.patrolRoutes.size(); ++i)

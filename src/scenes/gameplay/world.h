@@ -7,10 +7,10 @@
 #include "scenes/content/missions_content.h"
 
 struct World {
-    engine::Ref<engine::GameObject> environment;   // "Environment", off until the wave manager sets the level up
-    engine::Ref<engine::GameObject> spawnPoints;   // "Environment/SpawnPoints"
-    engine::Ref<engine::GameObject> routes;        // "Environment/PatrolRoutes"
-    engine::Ref<engine::fps::NPCRegistry> npcRegistry;   // on "NPC Manager"
+    engine::Ref<engine::GameObject> environment;        // "Environment", off until the wave manager sets the level up
+    engine::Ref<engine::GameObject> spawnPoints;        // "Environment/SpawnPoints"
+    engine::Ref<engine::GameObject> routes;             // "Environment/PatrolRoutes"
+    engine::Ref<engine::fps::NPCRegistry> npcRegistry;  // on "NPC Manager"
 };
 
 // "NPC Manager", then "Environment" with "Floor", "Cover" ("Cover_i"), "SpawnPoints"

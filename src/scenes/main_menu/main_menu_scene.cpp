@@ -78,12 +78,13 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
         const char* label;
         MenuAction action;
     };
-    for (const Answered& b : {Answered{"settingsBtn", {300, 160}, "Settings", &MainMenuController::OnSettingsBtnClick},
-                              Answered{"moreGamesBtn", {300, 120}, "More Games", &MainMenuController::OnMoreGamesBtnClick},
-                              Answered{"WatchVideoBtn", {-300, 160}, "Free Cash", &MainMenuController::OnWatchVideoBtnClick},
-                              Answered{"TeamBtn", {0, 10}, "Team", &MainMenuController::GoToTeamSelection},
-                              Answered{"GunShopBtn", {0, -40}, "Weapons", &MainMenuController::GoToGunSelection},
-                              Answered{"MusicCheckBtn", {300, 80}, "Music", &MainMenuController::OnMusicBtnClick}})
+    for (const Answered& b :
+         {Answered{"settingsBtn", {300, 160}, "Settings", &MainMenuController::OnSettingsBtnClick},
+          Answered{"moreGamesBtn", {300, 120}, "More Games", &MainMenuController::OnMoreGamesBtnClick},
+          Answered{"WatchVideoBtn", {-300, 160}, "Free Cash", &MainMenuController::OnWatchVideoBtnClick},
+          Answered{"TeamBtn", {0, 10}, "Team", &MainMenuController::GoToTeamSelection},
+          Answered{"GunShopBtn", {0, -40}, "Weapons", &MainMenuController::GoToGunSelection},
+          Answered{"MusicCheckBtn", {300, 80}, "Music", &MainMenuController::OnMusicBtnClick}})
         OnTap(widgets.AddButton(b.name, mp, b.at, b.label), menu, b.action);
     menu->musicOnOffText = mp->Find("MusicCheckBtn")->GetChild(0)->gameObject()->GetComponent<Text>();
     menu->DailyRewardBtn = widgets.AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
@@ -94,7 +95,8 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
     cashPlusButton* cashLabel = BuildCashLabel(mp, "CashText");
     // The label's offers, and the cash screen's door until the top bar carries it.
     OnTap(widgets.AddButton("zWatchVideoBtn", mp, {-300, 80}, "+100 Video"), cashLabel, &cashPlusButton::zWatchVideo);
-    OnTap(widgets.AddButton("zCashBundlesBtn", mp, {-300, 40}, "Cash Bundles"), cashLabel, &cashPlusButton::zCashBundles);
+    OnTap(widgets.AddButton("zCashBundlesBtn", mp, {-300, 40}, "Cash Bundles"), cashLabel,
+          &cashPlusButton::zCashBundles);
     widgets.AddButton("CashScreenBtn", mp, {-300, 0}, "Cash")->onClick.AddListener([] {
         if (auto* screen = CashBundlesScreen::Instance()) screen->ShowCashBundleScreen();
     });
@@ -180,14 +182,13 @@ void BuildQuestions(MainMenuController* menu, Transform* canvas, const MainMenuC
     };
     using C = MainMenuController;
     const Question questions[] = {
-        {"PrivacyPanel", &content.privacyQuestion, "privacyYesBtn", "privacyNoBtn", &C::PrivacyPanel,
-         &C::privacyYesBtn, &C::privacyNoBtn},
+        {"PrivacyPanel", &content.privacyQuestion, "privacyYesBtn", "privacyNoBtn", &C::PrivacyPanel, &C::privacyYesBtn,
+         &C::privacyNoBtn},
         {"RateUsPanel", &content.rateUsQuestion, "rateYesBtn", "rateNoBtn", &C::RateUsPanel, &C::rateYesBtn,
          &C::rateNoBtn},
         {"MoreGamesPanel", &content.moreGamesQuestion, "moreGameYesBtn", "moreGameNoBtn", &C::MoreGamesPanel,
          &C::moreGameYesBtn, &C::moreGameNoBtn},
-        {"ExitPanel", &content.exitQuestion, "exitYesBtn", "exitNoBtn", &C::ExitPanel, &C::exitYesBtn,
-         &C::exitNoBtn},
+        {"ExitPanel", &content.exitQuestion, "exitYesBtn", "exitNoBtn", &C::ExitPanel, &C::exitYesBtn, &C::exitNoBtn},
     };
     for (const Question& q : questions) {
         GameObject* panel = widgets.AddPanel(q.panel, canvas, false, {420, 220});
@@ -206,8 +207,9 @@ void BuildPlaceholderScreens(MainMenuController* menu, Transform* canvas) {
     menu->teamSelectionPanel = team;
     OnTap(widgets.AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), menu,
           &MainMenuController::BackFromTeamSelection);
-    for (auto [name, close, field] : {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel},
-                                      std::tuple{"rankingPanel", "RankingCloseBtn", &MainMenuController::rankingPanel}}) {
+    for (auto [name, close, field] :
+         {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel},
+          std::tuple{"rankingPanel", "RankingCloseBtn", &MainMenuController::rankingPanel}}) {
         GameObject* panel = widgets.AddPanel(name, canvas, false);
         menu->*field = panel;
         widgets.AddButton(close, panel->transform(), {-300, 200}, "Back")

@@ -44,8 +44,10 @@ NewLevelSelection* BuildLevelSelectionPanel(Transform* parent, GameObject* gunSe
         const EnvironmentContent& env = content.environments[e];
         sel->levelsToPlayToUnlockNewEnvironment.push_back(env.unlockAt);
         sel->EnvironmentTexts.push_back(env.description);
-        Button* b = widgets.AddButton("Environment_" + std::to_string(e + 1), envRow, {-325.0f + 130.0f * e, 0}, env.name);
-        GameObject* highlight = widgets.AddImage("Selected", b->transform(), {0, 0}, "environment_selected")->gameObject();
+        Button* b =
+            widgets.AddButton("Environment_" + std::to_string(e + 1), envRow, {-325.0f + 130.0f * e, 0}, env.name);
+        GameObject* highlight =
+            widgets.AddImage("Selected", b->transform(), {0, 0}, "environment_selected")->gameObject();
         sel->envirnSelectedImage.emplace_back(highlight);
         OnTap(b, sel, [e](NewLevelSelection& s) { s.SetCurrentEnvironment(e); });
     }
@@ -70,11 +72,11 @@ NewLevelSelection* BuildLevelSelectionPanel(Transform* parent, GameObject* gunSe
     OnTap(sel->NextButton->GetComponent<Button>(), sel, [](NewLevelSelection& s) { s.GoToGunSelection(); });
 
     OnTap(widgets.AddButton("LevelSelectionBackBtn", panel->transform(), {-340, 210}, "Back"), sel,
-         [](NewLevelSelection& s) { s.GoToMenu(); });
+          [](NewLevelSelection& s) { s.GoToMenu(); });
     OnTap(widgets.AddButton("LevelVideoBtn", panel->transform(), {-200, -210}, "Watch video: one more level"), sel,
-         [](NewLevelSelection& s) { s.OnWatchVideoBtnClickLevelUnlock(); });
+          [](NewLevelSelection& s) { s.OnWatchVideoBtnClickLevelUnlock(); });
     OnTap(widgets.AddButton("ModeVideoBtn", panel->transform(), {0, -210}, "Watch video: unlock"), sel,
-         [](NewLevelSelection& s) { s.WatchVideoToUnlockMode(); });
+          [](NewLevelSelection& s) { s.WatchVideoToUnlockMode(); });
 
     GameObject* reward = widgets.Widget("RewardPanel", panel->transform(), {0, 0}, {400, 120});
     widgets.AddText("Message", reward->transform(), {0, 0}, "Level unlocked!");
@@ -103,7 +105,8 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
         // Entries stand 45 apart, so each is narrower than that: a wider one would lie over
         // its left neighbour and take its taps.
         constexpr Vector2 kEntry{40, 40};
-        Button* b = widgets.AddButton("Entry_" + c.code, list, {-360.0f + 45.0f * static_cast<float>(i), 0}, c.code, kEntry);
+        Button* b =
+            widgets.AddButton("Entry_" + c.code, list, {-360.0f + 45.0f * static_cast<float>(i), 0}, c.code, kEntry);
         GameObject* indicator =
             widgets.AddImage("SelectedIndicator", b->transform(), {0, 0}, "entry_selected", kEntry)->gameObject();
         GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "entry_lock", kEntry)->gameObject();
@@ -180,13 +183,13 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
     shop->coinsBtn = coins;
 
     OnTap(widgets.AddButton("NextItemBtn", panel->transform(), {360, 40}, ">"), shop,
-         [](ItemSelectionManager& s) { s.OnNextItemClick(); });
+          [](ItemSelectionManager& s) { s.OnNextItemClick(); });
     OnTap(widgets.AddButton("PrevItemBtn", panel->transform(), {-120, 40}, "<"), shop,
-         [](ItemSelectionManager& s) { s.OnPrevItemClick(); });
+          [](ItemSelectionManager& s) { s.OnPrevItemClick(); });
     OnTap(widgets.AddButton("ItemSelectionBackBtn", panel->transform(), {-340, 210}, "Back"), shop,
-         [](ItemSelectionManager& s) { s.OnBackBtnCLick(); });
+          [](ItemSelectionManager& s) { s.OnBackBtnCLick(); });
     OnTap(widgets.AddButton("ItemVideoBtn", panel->transform(), {100, -210}, "Watch video: +100"), shop,
-         [](ItemSelectionManager& s) { s.OnWatchVideoBtnClick2(); });
+          [](ItemSelectionManager& s) { s.OnWatchVideoBtnClick2(); });
 
     GameObject* unlock = GameObject::Create("UnlockedSOund", panel->transform());
     auto* source = unlock->AddComponent<AudioSource>(ClipOrRegister("gun-unlock", 1.0));
@@ -269,7 +272,8 @@ CashBundlesScreen* BuildCashBundlesScreen() {
           &CashBundlesScreen::WatchVideoCoinsBtnClick);
     screen->_3VideosBtn = widgets.AddButton("_3VideosBtn", t, {220, 0}, "3 VIDEOS: 3000");
     OnTap(screen->_3VideosBtn.get(), screen, &CashBundlesScreen::ThreeVideosBtnClick);
-    OnTap(widgets.AddButton("CloseCashScreenBtn", t, {340, 160}, "X"), screen, &CashBundlesScreen::HideCashBundleScreen);
+    OnTap(widgets.AddButton("CloseCashScreenBtn", t, {340, 160}, "X"), screen,
+          &CashBundlesScreen::HideCashBundleScreen);
     return screen;
 }
 
@@ -281,7 +285,7 @@ GamePlayWeaponSelection* BuildWeaponSelectionPanel(Transform* parent, std::funct
     for (int n = 1; n <= GameConfiguration::WeaponCount; ++n) {
         Vector2 at{-360.0f + 90.0f * static_cast<float>((n - 1) % 9), 40.0f - 80.0f * static_cast<float>((n - 1) / 9)};
         Button* b = widgets.AddButton("Weapon_" + std::to_string(n), panel->transform(), at,
-                              std::string(GameConfiguration::WeaponCode(n)));
+                                      std::string(GameConfiguration::WeaponCode(n)));
         GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "weapon_lock")->gameObject();
         if (n == 1) {
             lock->SetActive(false);

@@ -69,8 +69,7 @@ CashBundlesScreen* BuildCashBundlesScreen();
 // (index = weapon number - 1; children "Label" and "Lock"). A tap on button n calls
 // `switchWeapon(n)`: the gameplay scene passes the player controller's weapon switch.
 // Only "Weapon_1" starts unlocked; the rest open for owned weapons when the panel shows.
-GamePlayWeaponSelection* BuildWeaponSelectionPanel(engine::Transform* parent,
-                                                   std::function<void(int)> switchWeapon);
+GamePlayWeaponSelection* BuildWeaponSelectionPanel(engine::Transform* parent, std::function<void(int)> switchWeapon);
 
 // A loading screen's Loading on `screen`, with its "LoadingBackground" picture and the text
 // "TipsText", over the content's backgrounds and tips. The splash and the menu show one.

@@ -88,7 +88,11 @@ void BuildSplashScene() {
 
     GameObject* dev = widgets.Widget("DevTools", canvas->transform(), {300, -200}, {180, 80});
     widgets.AddButton("LogDeviceInfoBtn", dev->transform(), {0, 20}, "Device info")
-        ->onClick.AddListener([s = Ref<SplashScreen>(splash)] { if (s) s->LogDeviceInfo(); });
+        ->onClick.AddListener([s = Ref<SplashScreen>(splash)] {
+            if (s) s->LogDeviceInfo();
+        });
     widgets.AddButton("SetQualityBtn", dev->transform(), {0, -20}, "Quality by memory")
-        ->onClick.AddListener([s = Ref<SplashScreen>(splash)] { if (s) s->SetQualitySettings(); });
+        ->onClick.AddListener([s = Ref<SplashScreen>(splash)] {
+            if (s) s->SetQualitySettings();
+        });
 }

@@ -55,7 +55,9 @@ TEST_F(AndroidBridgeTest, MissingClassObjectOrMethodLogsOneLineAndGivesNothing) 
     const std::vector<Case> cases = {
         {[] { return AndroidValue(AndroidBridge::NewObject("com.example.Absent")); },
          "AndroidBridge: no class \"com.example.Absent\""},
-        {[&] { return AndroidBridge::Call(popup, "dismiss", {1, 2.5f, true}); },
+        {[&] {
+             return AndroidBridge::Call(popup, "dismiss", {1, 2.5f, true});
+         },
          "AndroidBridge: class \"com.tark.pellam.tarknativepopup.TarkNativePopup\" has no method \"dismiss\""},
         {[] { return AndroidBridge::Call(AndroidObjectHandle{}, "showAlertBox", {std::string("x")}); },
          "AndroidBridge: call of \"showAlertBox\" on a null or released object"},

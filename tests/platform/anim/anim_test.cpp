@@ -23,7 +23,7 @@ TEST(Animator, TriggerStaysUntilATransitionUsesIt) {
     EXPECT_EQ(a->currentState(), "Reload");
     EXPECT_FALSE(a->GetTrigger("Reload"));
     EXPECT_TRUE(a->GetTrigger("Unused"));  // no transition listens to it
-    a->SetTrigger("Reload");  // set while not in Idle: waits
+    a->SetTrigger("Reload");               // set while not in Idle: waits
     rt.Step();
     EXPECT_EQ(a->currentState(), "Reload");
     EXPECT_TRUE(a->GetTrigger("Reload"));
@@ -42,8 +42,8 @@ TEST(Animator, TriggerStaysUntilATransitionUsesIt) {
     a->Play("Nowhere");  // unknown state refused
     EXPECT_EQ(a->currentState(), "Reload");
     EXPECT_EQ(a->calls(), (std::vector<std::string>{"SetTrigger Unused", "SetTrigger Reload", "SetTrigger Reload",
-                                                     "ResetTrigger Unused", "SetBool Run true",
-                                                     "SetFloat Run 2.000000", "Play Nowhere"}));
+                                                    "ResetTrigger Unused", "SetBool Run true", "SetFloat Run 2.000000",
+                                                    "Play Nowhere"}));
 }
 
 namespace {

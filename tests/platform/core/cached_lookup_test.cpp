@@ -38,15 +38,19 @@ struct LookupCase {
 
 const LookupCase kCases[] = {
     {"nothing", [](Tree&) {}, false},
-    {"moved, turned, scaled", [](Tree& t) {
+    {"moved, turned, scaled",
+     [](Tree& t) {
          t.first->transform()->setPosition({1, 2, 3});
          t.parent->transform()->setRotation(Quaternion::Euler(0, 30, 0));
          t.second->transform()->setLocalScale({2, 2, 2});
-     }, false},
-    {"renamed and re-layered", [](Tree& t) {
+     },
+     false},
+    {"renamed and re-layered",
+     [](Tree& t) {
          t.first->setName("Renamed");
          t.first->setLayer(5);
-     }, false},
+     },
+     false},
     {"a component added", [](Tree& t) { t.parent->AddComponent<Other>(); }, true},
     {"the found component destroyed", [](Tree& t) { Destroy(t.first->GetComponent<Marker>()); }, true},
     {"children reordered", [](Tree& t) { t.second->transform()->SetAsFirstSibling(); }, true},
@@ -76,10 +80,13 @@ TEST_P(CachedLookupRules, SearchesAgainOnlyAfterAStructureChange) {
     CachedLookup<Ref<Marker>> kept;
     int searches = 0;
     auto ask = [&] {
-        return kept.Get(t.parent, [&] {
-                       ++searches;
-                       return Ref<Marker>(FirstMarker(t));
-                   }).get();
+        return kept
+            .Get(t.parent,
+                 [&] {
+                     ++searches;
+                     return Ref<Marker>(FirstMarker(t));
+                 })
+            .get();
     };
     EXPECT_EQ(ask(), FirstMarker(t));
     EXPECT_EQ(ask(), FirstMarker(t));

@@ -26,14 +26,24 @@ struct Probe : engine::Behaviour {
     void Awake() override { note("Awake"); }
     void OnEnable() override { note("OnEnable"); }
     void Start() override { note("Start"); }
-    void FixedUpdate() override { if (loud) note("FixedUpdate"); }
+    void FixedUpdate() override {
+        if (loud) note("FixedUpdate");
+    }
     void Update() override {
         ++updates;
         if (loud) note("Update");
     }
-    void LateUpdate() override { if (loud) note("LateUpdate"); }
-    void OnDisable() override { ++disables; note("OnDisable"); }
-    void OnDestroy() override { ++destroys; note("OnDestroy"); }
+    void LateUpdate() override {
+        if (loud) note("LateUpdate");
+    }
+    void OnDisable() override {
+        ++disables;
+        note("OnDisable");
+    }
+    void OnDestroy() override {
+        ++destroys;
+        note("OnDestroy");
+    }
 };
 
 inline engine::GameObject* MakeProbed(Journal* j, const std::string& name, engine::Transform* parent = nullptr,

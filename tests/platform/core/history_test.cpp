@@ -25,7 +25,8 @@ TEST(History, KeepsTheNewestEntriesInOrderWithinItsLimit) {
 // bounded record of them, the newest last.
 TEST(History, OpenedAddressesOfALongRunStayBounded) {
     Runtime rt;
-    for (int i = 0; i < 3 * static_cast<int>(kHistoryLimit); ++i) Application::OpenURL("https://squad.invalid/" + std::to_string(i));
+    for (int i = 0; i < 3 * static_cast<int>(kHistoryLimit); ++i)
+        Application::OpenURL("https://squad.invalid/" + std::to_string(i));
     EXPECT_LE(Application::OpenedURLs().size(), kHistoryLimit);
     EXPECT_GE(Application::OpenedURLs().size(), kHistoryLimit / 2);
     EXPECT_EQ(Application::OpenedURLs().back(), "https://squad.invalid/" + std::to_string(3 * kHistoryLimit - 1));

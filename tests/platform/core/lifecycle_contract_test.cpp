@@ -48,8 +48,10 @@ TEST_P(StopContract, RoutinesScheduledCallsAndHooks) {
     rt.Step();
     int ticks = 0, once = 0, repeats = 0;
     p->StartCoroutine(Ticker(&ticks));
-    p->Invoke("Once", [&] { ++once; }, 0.5f);
-    p->InvokeRepeating("Again", [&] { ++repeats; }, 0.1f, 0.1f);
+    p->Invoke(
+        "Once", [&] { ++once; }, 0.5f);
+    p->InvokeRepeating(
+        "Again", [&] { ++repeats; }, 0.1f, 0.1f);
     rt.StepSeconds(0.25);
     ASSERT_EQ(ticks, 2);
     const int updatesBefore = p->updates;
@@ -153,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"NeverActive", true, 0, true, ""},
         HistoryCase{"ActiveThroughout", false, 0, true, "H:Awake H:OnEnable H:Start H:OnDisable H:OnDestroy"},
         HistoryCase{"ActivatedOnceThenInactive", true, 1, true, "H:Awake H:OnEnable H:OnDisable H:OnDestroy"},
-        HistoryCase{"TwoCycles", true, 2, true,
-                    "H:Awake H:OnEnable H:OnDisable H:OnEnable H:OnDisable H:OnDestroy"},
+        HistoryCase{"TwoCycles", true, 2, true, "H:Awake H:OnEnable H:OnDisable H:OnEnable H:OnDisable H:OnDestroy"},
         // disabled while active: the OnDisable was delivered at the disable, not again
         HistoryCase{"DisabledThenDestroyed", false, 0, false, "H:Awake H:OnEnable H:OnDisable H:OnDestroy"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -198,7 +199,8 @@ struct Conductor : Probe {
         note("Instantiate returned");
         Destroy(victim.get());
         if (loadScene) SceneManager::LoadScene("Next");
-        Invoke("Due", [this] { note("invoke"); }, 0);
+        Invoke(
+            "Due", [this] { note("invoke"); }, 0);
     }
 };
 
@@ -242,17 +244,27 @@ TEST_F(FrameOrder, HooksOfOneFrameRunInTheWrittenOrder) {
         "C:FixedUpdate",
         "F:Start",
         "C:Update",
-        "S:Awake", "S:OnEnable", "C:Instantiate returned",
+        "S:Awake",
+        "S:OnEnable",
+        "C:Instantiate returned",
         "F:Update",
         "C:routine",
         "C:invoke",
-        "C:LateUpdate", "F:LateUpdate",
+        "C:LateUpdate",
+        "F:LateUpdate",
         "S:Start",
         // end of frame: pending destructions, then the scene load's teardown and build
-        "V:OnDisable", "V:OnDestroy",
-        "C:OnDisable", "F:OnDisable", "S:OnDisable",
-        "C:OnDestroy", "F:OnDestroy", "S:OnDestroy",
-        "build Next", "N:Awake", "N:OnEnable",
+        "V:OnDisable",
+        "V:OnDestroy",
+        "C:OnDisable",
+        "F:OnDisable",
+        "S:OnDisable",
+        "C:OnDestroy",
+        "F:OnDestroy",
+        "S:OnDestroy",
+        "build Next",
+        "N:Awake",
+        "N:OnEnable",
     };
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");

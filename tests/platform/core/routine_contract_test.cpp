@@ -89,8 +89,8 @@ TEST_F(RoutineRun, WaitUntilResumesInTheFrameTheConditionTurnsTrue) {
     rt.Step();
     h->onUpdate = [&] { open = false; };
     rt.Step();
-    EXPECT_EQ(journal, (Journal{"Update 1", "Update 2", "Update 3", "Update 4", "open 4", "again 4", "Update 5",
-                                "closed 5"}));
+    EXPECT_EQ(journal,
+              (Journal{"Update 1", "Update 2", "Update 3", "Update 4", "open 4", "again 4", "Update 5", "closed 5"}));
 }
 
 Routine Inner(Host* h) {

@@ -70,7 +70,8 @@ TEST_F(SceneContract, WholeSceneWakesBeforeAnyStart) {
     rt->Step();
     // Awake/OnEnable pairs for all five, in any hierarchy order, then the five Starts.
     ASSERT_EQ(journal.size(), 15u);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_NE(journal[i].find(i % 2 ? ":OnEnable" : ":Awake"), std::string::npos) << journal[i];
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_NE(journal[i].find(i % 2 ? ":OnEnable" : ":Awake"), std::string::npos) << journal[i];
     for (std::size_t i = 10; i < 15; ++i) EXPECT_NE(journal[i].find(":Start"), std::string::npos) << journal[i];
     EXPECT_TRUE(GameObject::Find("First")->GetComponent<Looker>()->sawLast);
 }
@@ -131,9 +132,8 @@ TEST_F(SceneContract, LoadKeepsSurvivorsWithChildrenAndTearsTheRestDownInOrder) 
 
     loader()->byName = "MainMenu";
     rt->Step();
-    const Journal expected = {"First:OnDisable",   "FirstChild:OnDisable", "Last:OnDisable",
-                              "First:OnDestroy",   "FirstChild:OnDestroy", "Last:OnDestroy",
-                              "Menu:Awake",        "Menu:OnEnable"};
+    const Journal expected = {"First:OnDisable",      "FirstChild:OnDisable", "Last:OnDisable", "First:OnDestroy",
+                              "FirstChild:OnDestroy", "Last:OnDestroy",       "Menu:Awake",     "Menu:OnEnable"};
     EXPECT_EQ(journal, expected);
     EXPECT_FALSE(first);
     EXPECT_FALSE(firstChildProbe);

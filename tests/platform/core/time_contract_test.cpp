@@ -63,7 +63,8 @@ TEST_P(TimeScaleContract, OneSecondOfFrames) {
     bool gameDone = false, realDone = false, invoked = false;
     p->StartCoroutine(GameWait(&gameDone, 0.5));
     p->StartCoroutine(RealWait(&realDone, 0.5));
-    p->Invoke("Later", [&] { invoked = true; }, 0.5f);
+    p->Invoke(
+        "Later", [&] { invoked = true; }, 0.5f);
     Destroy(doomed, 0.5f);
     rt.StepFrames(60);
 
@@ -92,7 +93,8 @@ TEST(TimeContract, ResumingTimeScaleLetsPausedWaitsFinishOnGameTime) {
     Time::setTimeScale(0);
     bool done = false, invoked = false;
     p->StartCoroutine(GameWait(&done, 0.25));
-    p->Invoke("Later", [&] { invoked = true; }, 0.25f);
+    p->Invoke(
+        "Later", [&] { invoked = true; }, 0.25f);
     rt.StepSeconds(5);
     EXPECT_FALSE(done);
     Time::setTimeScale(1);

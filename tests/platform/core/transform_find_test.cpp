@@ -203,12 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Queries, FindByNameOrPath,
                                            FindCase{"/Canvas/Panel", "Canvas/Panel"},
                                            FindCase{"Panel/StartBtn", "Canvas/Panel/StartBtn"},
                                            FindCase{"/Panel/StartBtn", nullptr},  // not a root
-                                           FindCase{"Hidden", nullptr},
-                                           FindCase{"Canvas/Panel/Hidden", nullptr},
-                                           FindCase{"Canvas/Nope", nullptr},
-                                           FindCase{"startbtn", nullptr},
-                                           FindCase{"", nullptr},
-                                           FindCase{"/", nullptr}),
+                                           FindCase{"Hidden", nullptr}, FindCase{"Canvas/Panel/Hidden", nullptr},
+                                           FindCase{"Canvas/Nope", nullptr}, FindCase{"startbtn", nullptr},
+                                           FindCase{"", nullptr}, FindCase{"/", nullptr}),
                          [](const auto& info) { return squadtest::TestNameOf(info.param.query); });
 
 TEST_F(FindContract, TransformFindSeesInactiveChildren) {

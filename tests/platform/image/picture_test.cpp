@@ -32,7 +32,8 @@ void Append(void* context, void* data, int size) {
 Bytes Pixels3x2() {
     Bytes rgba;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) rgba.insert(rgba.end(), {std::uint8_t(10 * x), std::uint8_t(100 * y), 7, std::uint8_t(255 - x)});
+        for (int x = 0; x < 3; ++x)
+            rgba.insert(rgba.end(), {std::uint8_t(10 * x), std::uint8_t(100 * y), 7, std::uint8_t(255 - x)});
     return rgba;
 }
 
@@ -63,7 +64,8 @@ Bytes PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
 Bytes JpgWithOversizedHuffmanTable(Bytes b) {
     for (std::size_t i = 2; i + 21 < b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == 0xC4) {
-            std::fill(b.begin() + static_cast<std::ptrdiff_t>(i + 5), b.begin() + static_cast<std::ptrdiff_t>(i + 21), 255);
+            std::fill(b.begin() + static_cast<std::ptrdiff_t>(i + 5), b.begin() + static_cast<std::ptrdiff_t>(i + 21),
+                      255);
             return b;
         }
     ADD_FAILURE() << "no Huffman table in the JPG";
@@ -115,7 +117,8 @@ Bytes JpgWithoutHuffmanTables(const Bytes& jpg) {
             return b;
         }
         if (jpg[i + 1] != 0xC4)
-            b.insert(b.end(), jpg.begin() + static_cast<std::ptrdiff_t>(i), jpg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length));
+            b.insert(b.end(), jpg.begin() + static_cast<std::ptrdiff_t>(i),
+                     jpg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length));
         i += 2 + length;
     }
     ADD_FAILURE() << "no scan in the JPG";

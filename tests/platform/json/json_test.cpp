@@ -9,7 +9,8 @@ namespace {
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(ParseJson, KeepsDocumentOrderAndValues) {
-    const std::string text = R"({"zeta":1,"alpha":[true,null,1.5,"x",-7],"mid":{"b":2,"a":{}},"big":18446744073709551615})";
+    const std::string text =
+        R"({"zeta":1,"alpha":[true,null,1.5,"x",-7],"mid":{"b":2,"a":{}},"big":18446744073709551615})";
     auto result = ParseJson(text);
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(result.value->dump(), text);
@@ -90,7 +91,7 @@ TEST(Quoted, EscapesWhatATerminalWouldObey) {
     const std::pair<std::string, std::string> cases[] = {
         {"StartBtn", "\"StartBtn\""},
         {"Desert Outpost \xc3\xa9", "\"Desert Outpost \xc3\xa9\""},  // UTF-8 letters stay
-        {"a\x1b[2Jb", "\"a\\x1b[2Jb\""},                            // ESC
+        {"a\x1b[2Jb", "\"a\\x1b[2Jb\""},                             // ESC
         {"line\nnext\ttab\r", "\"line\\nnext\\ttab\\r\""},
         {std::string("n\0ul", 4), "\"n\\x00ul\""},
         {"del\x7f", "\"del\\x7f\""},

@@ -33,7 +33,9 @@ struct KitWorld {
         Hooks().characterRemoved = [this](NPCCharacter& n) { events.push_back("removed:" + n.gameObject()->name()); };
         Hooks().enemyDied = [this](CharacterDamage& d) { events.push_back("enemyDied:" + d.gameObject()->name()); };
         Hooks().teamMateDied = [this](CharacterDamage& d) { events.push_back("mateDied:" + d.gameObject()->name()); };
-        Hooks().headShot = [this](BodyPart& p, CharacterDamage&) { events.push_back("headShot:" + p.gameObject()->name()); };
+        Hooks().headShot = [this](BodyPart& p, CharacterDamage&) {
+            events.push_back("headShot:" + p.gameObject()->name());
+        };
     }
 
     GameObject* Spawn(CharacterDef def, Vector3 at) {
@@ -58,10 +60,14 @@ BodyPart* Part(GameObject* character, const char* name) {
 }  // namespace
 
 TEST(FpsPlayer, HealRulesBarAndColours) {
-    struct Case { float hp, max, amount, expectHp; Color colour; const char* line; };
+    struct Case {
+        float hp, max, amount, expectHp;
+        Color colour;
+        const char* line;
+    };
     const Color normal{0.2f, 0.9f, 1.0f, 1.0f};
     const Case cases[] = {
-        {0.5f, 100, 50, 0.5f, normal, nullptr},                 // below 1 hp: nothing at all
+        {0.5f, 100, 50, 0.5f, normal, nullptr},                   // below 1 hp: nothing at all
         {90, 100, 50, 100, normal, "Health FUll UI Update:100"},  // capped at the maximum
         {20, 100, 5, 25, Color::red(), "Health  UI Update:25"},
         {20, 100, 6, 26, Color::yellow(), "Health  UI Update:26"},
@@ -121,7 +127,7 @@ TEST(FpsPlayer, StartHookRunsBeforeArmingAndDeathFiresOnce) {
     rig.player->ApplyDamage(143.5f);  // 1.5 left: still alive
     rt.Step();
     EXPECT_EQ(deaths, 0);
-    rig.player->ApplyDamage(0.5f);    // exactly 1: the death handling fires
+    rig.player->ApplyDamage(0.5f);  // exactly 1: the death handling fires
     rt.Step();
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(rig.root->activeSelf());
@@ -171,9 +177,9 @@ TEST(FpsPlayer, CrosshairFollowsTimeScaleAndAimRayColours) {
     rig.player->SetAutoFire(false);
     GameObject* other = w.Dummy("Other", {0, 0.8f, 12}, 1000);
     enemy->SetActive(false);
-    PlayerRig launcher = BuildPlayerRig({.name = "Launcher",
-                                         .weapons = {{.weaponNumber = 17, .damage = 200, .bulletsPerClip = 1,
-                                                      .fireRate = 0.05f, .projectile = true}}});
+    PlayerRig launcher = BuildPlayerRig(
+        {.name = "Launcher",
+         .weapons = {{.weaponNumber = 17, .damage = 200, .bulletsPerClip = 1, .fireRate = 0.05f, .projectile = true}}});
     w.rt.Step();
     WeaponBehavior* tube = launcher.weapons->Weapon(17);
     ASSERT_NE(tube, nullptr);
@@ -207,12 +213,17 @@ TEST(FpsPlayer, ZoomShowsScopeOnlyForScopeWeaponsAndMovingHidesIt) {
 }
 
 TEST(FpsCharacters, HeadShotRules) {
-    struct Case { const char* name; float distance; bool explosion; bool fromPlayer; float hp; bool expect; };
+    struct Case {
+        const char* name;
+        float distance;
+        bool explosion;
+        bool fromPlayer;
+        float hp;
+        bool expect;
+    };
     const Case cases[] = {
-        {"kill from 10", 10, false, true, 10, true},
-        {"kill from 20", 20, false, true, 10, false},
-        {"explosion", 10, true, true, 10, false},
-        {"not the player", 10, false, false, 10, false},
+        {"kill from 10", 10, false, true, 10, true},     {"kill from 20", 20, false, true, 10, false},
+        {"explosion", 10, true, true, 10, false},        {"not the player", 10, false, false, 10, false},
         {"does not kill", 10, false, true, 1000, false},
     };
     for (const Case& c : cases) {
@@ -304,10 +315,10 @@ TEST(FpsCharacters, RegistryKeepsEnemiesOnlyAndHooksRunInOrder) {
 TEST(FpsCharacters, DeadEnemyDropsGunAndRewardInFront) {
     KitWorld w;
     Template coin{"Coin", [] {
-        GameObject* g = GameObject::Create("Coin");
-        g->AddComponent<SphereCollider>()->setRadius(0.2f);
-        return g;
-    }};
+                      GameObject* g = GameObject::Create("Coin");
+                      g->AddComponent<SphereCollider>()->setRadius(0.2f);
+                      return g;
+                  }};
     CharacterDef d = EnemyDef("Enemy");
     d.rewardItems = {coin};
     d.huntPlayer = false;
@@ -329,7 +340,8 @@ TEST(FpsCharacters, DeadEnemyDropsGunAndRewardInFront) {
 TEST(FpsWeapons, FireRateAmmoAndAutomaticReload) {
     Runtime rt;
     PlayerRig rig = BuildPlayerRig(
-        {.weapons = {{.weaponNumber = 3, .ammo = 4, .maxAmmo = 10, .bulletsPerClip = 3, .reloadTime = 1.0f, .fireRate = 0.5f}},
+        {.weapons =
+             {{.weaponNumber = 3, .ammo = 4, .maxAmmo = 10, .bulletsPerClip = 3, .reloadTime = 1.0f, .fireRate = 0.5f}},
          .firstWeapon = 3});
     rt.Step();
     WeaponBehavior* w = rig.weapons->CurrentWeapon();
@@ -397,7 +409,10 @@ TEST(FpsWeapons, TimedSelectionTalentsHookAndPickups) {
 
     // Weapon pickup: hook first, then selection and one magazine up to the maximum.
     int hooked = 0;
-    Hooks().weaponPickedUp = [&](WeaponPickup& p) { ++hooked; EXPECT_EQ(p.weaponNumber, 9); };
+    Hooks().weaponPickedUp = [&](WeaponPickup& p) {
+        ++hooked;
+        EXPECT_EQ(p.weaponNumber, 9);
+    };
     auto* pickup = GameObject::Create("Pickup")->AddComponent<WeaponPickup>();
     pickup->weaponNumber = 9;
     pickup->removeOnUse = false;
@@ -468,7 +483,10 @@ TEST(FpsAI, OnlyStaticCollidersBlockSightAndAttacks) {
     // Character: one put together by hand (told by its components); KitCharacter: one of the
     // kit's rigs (left out by its layer).
     enum class Between { Nothing, Wall, Trigger, Character, KitCharacter };
-    struct Case { Between between; bool attacks; };
+    struct Case {
+        Between between;
+        bool attacks;
+    };
     for (Case c : {Case{Between::Nothing, true}, Case{Between::Wall, false}, Case{Between::Trigger, true},
                    Case{Between::Character, true}, Case{Between::KitCharacter, true}}) {
         SCOPED_TRACE(static_cast<int>(c.between));
@@ -540,19 +558,25 @@ TEST(FpsAI, SightFollowsChangesToWhatStandsBetween) {
          [](GameObject& b, KitWorld&) { b.AddComponent<Rigidbody>()->setIsKinematic(true); }, true},
         {"made a body part", false, [](GameObject& b, KitWorld&) { b.AddComponent<BodyPart>(); }, true},
         {"put under a character", false,
-         [](GameObject& b, KitWorld& w) { b.transform()->SetParent(w.Dummy("Holder", {40, 0, 40})->transform()); },
+         [](GameObject& b, KitWorld& w) {
+             b.transform()->SetParent(w.Dummy("Holder", {40, 0, 40})->transform());
+         },
          true},
-        {"turned into a trigger", false, [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(true); },
-         true},
-        {"a trigger turned solid", true, [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(false); },
-         false},
+        {"turned into a trigger", false,
+         [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(true); }, true},
+        {"a trigger turned solid", true,
+         [](GameObject& b, KitWorld&) { b.GetComponent<Collider>()->setIsTrigger(false); }, false},
         {"its body part removed", false,
          [](GameObject& b, KitWorld&) {
              // Starts as a body part (seen through); losing the part makes it a wall.
              Destroy(b.GetComponent<BodyPart>());
          },
          false},
-        {"moved aside", false, [](GameObject& b, KitWorld&) { b.transform()->setPosition({20, 0.5f, 5}); }, true},
+        {"moved aside", false,
+         [](GameObject& b, KitWorld&) {
+             b.transform()->setPosition({20, 0.5f, 5});
+         },
+         true},
         {"moved in front", true,
          [](GameObject& b, KitWorld&) {
              b.GetComponent<Collider>()->setIsTrigger(false);
@@ -657,11 +681,17 @@ TEST(FpsAI, WalkersKeepToTheFloor) {
     for (int frame = 0; frame < 60 * 16; ++frame) {
         w.rt.Step();
         Vector3 p = e->transform()->position();
-        if (frame == 1) { EXPECT_FLOAT_EQ(p.y, 0.0f); }
+        if (frame == 1) {
+            EXPECT_FLOAT_EQ(p.y, 0.0f);
+        }
         if (std::abs(p.x) < 1) onStep = p.y;
-        if (p.x > 8.5f && p.x < 19) { EXPECT_FLOAT_EQ(p.y, 0.0f); }
+        if (p.x > 8.5f && p.x < 19) {
+            EXPECT_FLOAT_EQ(p.y, 0.0f);
+        }
         maxX = std::max(maxX, p.x);
-        if (p.x > 25) { EXPECT_FLOAT_EQ(p.y, 0.0f); }  // past the floor's edge: kept
+        if (p.x > 25) {
+            EXPECT_FLOAT_EQ(p.y, 0.0f);
+        }  // past the floor's edge: kept
     }
     EXPECT_NEAR(onStep, 0.4f, 1e-4f);
     EXPECT_GT(maxX, 25);
@@ -669,13 +699,14 @@ TEST(FpsAI, WalkersKeepToTheFloor) {
 
 TEST(FpsBlast, GrenadeDamagesOnlyInsideRadius) {
     KitWorld w;
-    PlayerRig rig = BuildPlayerRig({.position = {0, 0, -20},
-                                    .weapons = {{.weaponNumber = 1}, {.weaponNumber = 20, .ammo = 2, .isGrenade = true}}});
+    PlayerRig rig =
+        BuildPlayerRig({.position = {0, 0, -20},
+                        .weapons = {{.weaponNumber = 1}, {.weaponNumber = 20, .ammo = 2, .isGrenade = true}}});
     w.rt.Step();
     WeaponBehavior* g = rig.weapons->GrenadeWeapon();
     ASSERT_TRUE(g);
     g->fuseTime = 1.0f;
-    g->throwSpeed = 0;      // drops at the thrower's feet... well, in front of the eyes
+    g->throwSpeed = 0;  // drops at the thrower's feet... well, in front of the eyes
     g->blastRadius = 6;
     g->blastDamage = 100;
     Vector3 at = rig.camera->transform()->position() + Vector3{0, 0, 0.6f};
@@ -691,7 +722,7 @@ TEST(FpsBlast, GrenadeDamagesOnlyInsideRadius) {
     w.rt.StepSeconds(0.6);
     float nearHp = near->GetComponent<CharacterDamage>()->hitPoints;
     EXPECT_LT(nearHp, 1000);
-    EXPECT_GT(nearHp, 1000 - 100);   // falloff: not the full damage 2 units out
+    EXPECT_GT(nearHp, 1000 - 100);  // falloff: not the full damage 2 units out
     EXPECT_FLOAT_EQ(far->GetComponent<CharacterDamage>()->hitPoints, 1000);
 }
 

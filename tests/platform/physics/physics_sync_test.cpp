@@ -37,68 +37,118 @@ struct SyncCase {
 
 constexpr Seen kTargetAsSynced{"Target", 4.5f};
 constexpr Seen kBackstop{"Backstop", 29.9f};  // a wall behind everything
-constexpr int kHiddenLayer = 8;                // the rays leave it out
+constexpr int kHiddenLayer = 8;               // the rays leave it out
 
 const SyncCase kCases[] = {
-    {"moved", [](World& w) { w.target->transform()->setPosition({0, 0, 10}); }, kTargetAsSynced, {"Target", 9.5f}},
-    {"moved inside its cells", [](World& w) { w.target->transform()->setPosition({0, 0, 5.1f}); }, kTargetAsSynced,
+    {"moved",
+     [](World& w) {
+         w.target->transform()->setPosition({0, 0, 10});
+     },
+     kTargetAsSynced,
+     {"Target", 9.5f}},
+    {"moved inside its cells",
+     [](World& w) {
+         w.target->transform()->setPosition({0, 0, 5.1f});
+     },
+     kTargetAsSynced,
      {"Target", 4.6f}},
-    {"moved off the ray", [](World& w) { w.target->transform()->setPosition({3, 0, 5}); }, kTargetAsSynced, kBackstop},
-    {"moved far and back", [](World& w) {
+    {"moved off the ray",
+     [](World& w) {
+         w.target->transform()->setPosition({3, 0, 5});
+     },
+     kTargetAsSynced, kBackstop},
+    {"moved far and back",
+     [](World& w) {
          w.target->transform()->setPosition({500, 0, 5});
          w.target->transform()->setPosition({0, 0, 6});
-     }, kTargetAsSynced, {"Target", 5.5f}},
-    {"parent moved", [](World& w) { w.holder->transform()->setPosition({0, 0, 2}); }, kTargetAsSynced, {"Target", 6.5f}},
+     },
+     kTargetAsSynced,
+     {"Target", 5.5f}},
+    {"parent moved",
+     [](World& w) {
+         w.holder->transform()->setPosition({0, 0, 2});
+     },
+     kTargetAsSynced,
+     {"Target", 6.5f}},
     {"parent turned", [](World& w) { w.holder->transform()->setRotation(Quaternion::Euler(0, 90, 0)); },
      kTargetAsSynced, kBackstop},
-    {"parent scaled", [](World& w) { w.holder->transform()->setLocalScale({2, 2, 2}); }, kTargetAsSynced,
+    {"parent scaled",
+     [](World& w) {
+         w.holder->transform()->setLocalScale({2, 2, 2});
+     },
+     kTargetAsSynced,
      {"Target", 9.0f}},
     {"reparented in place", [](World& w) { w.target->transform()->SetParent(w.elsewhere->transform(), true); },
      kTargetAsSynced, kTargetAsSynced},
     {"reparented, keeping its local place",
-     [](World& w) { w.target->transform()->SetParent(w.elsewhere->transform(), false); }, kTargetAsSynced,
+     [](World& w) { w.target->transform()->SetParent(w.elsewhere->transform(), false); },
+     kTargetAsSynced,
      {"Target", 14.5f}},
-    {"new parent moved after reparenting", [](World& w) {
+    {"new parent moved after reparenting",
+     [](World& w) {
          w.target->transform()->SetParent(w.elsewhere->transform(), true);
          w.elsewhere->transform()->setPosition({0, 0, 12});
-     }, kTargetAsSynced, {"Target", 6.5f}},
-    {"old parent moved after reparenting", [](World& w) {
+     },
+     kTargetAsSynced,
+     {"Target", 6.5f}},
+    {"old parent moved after reparenting",
+     [](World& w) {
          w.target->transform()->SetParent(w.elsewhere->transform(), true);
          w.holder->transform()->setPosition({0, 0, 12});
-     }, kTargetAsSynced, kTargetAsSynced},
+     },
+     kTargetAsSynced, kTargetAsSynced},
     {"radius", [](World& w) { w.ball->setRadius(2); }, kTargetAsSynced, {"Target", 3.0f}},
-    {"centre", [](World& w) { w.ball->setCenter({0, 0, 1}); }, kTargetAsSynced, {"Target", 5.5f}},
+    {"centre",
+     [](World& w) {
+         w.ball->setCenter({0, 0, 1});
+     },
+     kTargetAsSynced,
+     {"Target", 5.5f}},
     {"disabled", [](World& w) { w.ball->setEnabled(false); }, kBackstop, kBackstop},
-    {"disabled, moved, enabled", [](World& w) {
+    {"disabled, moved, enabled",
+     [](World& w) {
          w.ball->setEnabled(false);
          w.target->transform()->setPosition({0, 0, 10});
          w.ball->setEnabled(true);
-     }, {"Target", 9.5f}, {"Target", 9.5f}},
+     },
+     {"Target", 9.5f},
+     {"Target", 9.5f}},
     {"deactivated", [](World& w) { w.target->SetActive(false); }, kBackstop, kBackstop},
-    {"parent deactivated, moved, activated", [](World& w) {
+    {"parent deactivated, moved, activated",
+     [](World& w) {
          w.holder->SetActive(false);
          w.holder->transform()->setPosition({0, 0, 3});
          w.holder->SetActive(true);
-     }, {"Target", 7.5f}, {"Target", 7.5f}},
+     },
+     {"Target", 7.5f},
+     {"Target", 7.5f}},
     {"destroyed", [](World& w) { Destroy(w.target); }, kTargetAsSynced, kBackstop},
     {"collider destroyed", [](World& w) { Destroy(w.ball); }, kTargetAsSynced, kBackstop},
     {"turned trigger", [](World& w) { w.ball->setIsTrigger(true); }, kBackstop, kBackstop},
     {"layer the rays leave out", [](World& w) { w.target->setLayer(kHiddenLayer); }, kBackstop, kBackstop},
-    {"layer out and back", [](World& w) {
+    {"layer out and back",
+     [](World& w) {
          w.target->setLayer(kHiddenLayer);
          w.target->setLayer(3);
-     }, kTargetAsSynced, kTargetAsSynced},
-    {"moved, then a new layer", [](World& w) {
+     },
+     kTargetAsSynced, kTargetAsSynced},
+    {"moved, then a new layer",
+     [](World& w) {
          w.target->transform()->setPosition({0, 0, 10});
          w.target->setLayer(3);
-     }, kTargetAsSynced, {"Target", 9.5f}},
+     },
+     kTargetAsSynced,
+     {"Target", 9.5f}},
     {"layer outside 0..31", [](World& w) { w.target->setLayer(40); }, kBackstop, kBackstop},
-    {"a second collider on the object", [](World& w) {
+    {"a second collider on the object",
+     [](World& w) {
          auto* box = w.target->AddComponent<BoxCollider>();
          box->setSize({1, 1, 1});
          box->setCenter({0, 0, -2});  // front face 2.5 ahead
          w.target->transform()->setPosition({0, 0, 10});
-     }, kTargetAsSynced, {"Target", 7.5f}},  // the new box is tested where it is now, the ball where it was synced
+     },
+     kTargetAsSynced,
+     {"Target", 7.5f}},  // the new box is tested where it is now, the ball where it was synced
 };
 
 void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.label; }
@@ -177,7 +227,9 @@ TEST(PhysicsSyncContacts, StaticTriggerMovedOntoAndOffARestingBody) {
         rt.StepFrames(3);
         ASSERT_TRUE(ears->heard.empty());
 
-        (c.throughParent ? base : zone)->transform()->setPosition(c.throughParent ? Vector3{0, 0, -9.5f} : Vector3{0, 0, 0.5f});
+        (c.throughParent ? base : zone)
+            ->transform()
+            ->setPosition(c.throughParent ? Vector3{0, 0, -9.5f} : Vector3{0, 0, 0.5f});
         rt.StepFrames(2);
         ASSERT_EQ(ears->heard, (std::vector<std::string>{"Enter:Zone"}));
         (c.throughParent ? base : zone)->transform()->setPosition({0, 0, 40});

@@ -29,7 +29,9 @@ struct Recorder : Behaviour {
     std::function<void(Collider&)> onEnter;
     Collision lastCollision;
 
-    void note(const std::string& what, const std::string& other) { journal->push_back(label + ":" + what + ":" + other); }
+    void note(const std::string& what, const std::string& other) {
+        journal->push_back(label + ":" + what + ":" + other);
+    }
     void OnTriggerEnter(Collider& o) override {
         note("Enter", o.name());
         if (onEnter) onEnter(o);
@@ -43,7 +45,9 @@ struct Recorder : Behaviour {
     void OnDestroy() override { journal->push_back(label + ":OnDestroy"); }
 };
 
-int Count(const Journal& j, const std::string& entry) { return static_cast<int>(std::count(j.begin(), j.end(), entry)); }
+int Count(const Journal& j, const std::string& entry) {
+    return static_cast<int>(std::count(j.begin(), j.end(), entry));
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -124,7 +128,7 @@ void AddShape(GameObject* g, const ShapeSpec& s, bool trigger) {
 
 const ShapeSpec kBall{S::Sphere, 0.5f, 0, 0};
 const ShapeSpec kCube{S::Box, 1, 1, 1};
-const ShapeSpec kPill{S::Capsule, 0.5f, 2, 0};  // along Y, segment from y -0.5 to 0.5
+const ShapeSpec kPill{S::Capsule, 0.5f, 2, 0};                   // along Y, segment from y -0.5 to 0.5
 const ShapeSpec kLyingPill{S::Capsule, 0.5f, 4, 0, {0, 0, 90}};  // along X, segment x -1.5..1.5
 
 const PairCase kPairs[] = {
@@ -170,13 +174,12 @@ TEST_P(ShapePairs, TouchOrNot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapePairs, ::testing::ValuesIn(kPairs),
-                         [](const auto& info) {
-                             std::string n = info.param.label;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapePairs, ::testing::ValuesIn(kPairs), [](const auto& info) {
+    std::string n = info.param.label;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 // ---- callbacks ---------------------------------------------------------------------------
 
@@ -337,7 +340,7 @@ TEST_F(PhysicsTest, DeactivatingTriggerObjectSendsExitAndReactivatingEntersAgain
     ASSERT_EQ(Count(journal, "Player:Enter:Flag"), 1);
     flag->SetActive(false);
     EXPECT_EQ(Count(journal, "Player:Exit:Flag"), 1);  // at once, while the flag is still there
-    EXPECT_EQ(Count(journal, "Flag:Exit:Player"), 0);   // the flag's side is inactive now
+    EXPECT_EQ(Count(journal, "Flag:Exit:Player"), 0);  // the flag's side is inactive now
     const int stays = Count(journal, "Player:Stay:Flag");
     rt.StepFrames(5);
     EXPECT_EQ(Count(journal, "Player:Exit:Flag"), 1);

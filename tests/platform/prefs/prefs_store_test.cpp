@@ -43,10 +43,8 @@ TEST_P(TypedStoreTest, ReadsGetTheStoredValueOnlyForTheStoredType) {
     };
     // Defaults passed below: int 7, float 0.4, string " ".
     const Case cases[] = {
-        {"Cash", 1200, 0.4f, " ", true},
-        {"cash", 7, 0.4f, " ", false},  // keys are case-sensitive
-        {"touchsmooths", 7, 1.25f, " ", true},
-        {"InfiniteMode", 7, 0.4f, "No", true},
+        {"Cash", 1200, 0.4f, " ", true},       {"cash", 7, 0.4f, " ", false},  // keys are case-sensitive
+        {"touchsmooths", 7, 1.25f, " ", true}, {"InfiniteMode", 7, 0.4f, "No", true},
         {"Blank", 7, 0.4f, "", true},  // an empty text is a value, not an absent key
         {"Missing", 7, 0.4f, " ", false},
     };
@@ -114,9 +112,9 @@ TEST_P(TypedStoreTest, ExtremeValuesAreStoredUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, TypedStoreTest,
-    ::testing::Values(
-        StoreKind{"Memory", [](const std::filesystem::path&) { return std::make_shared<MemoryPrefsStore>(); }},
-        StoreKind{"Sqlite", [](const std::filesystem::path& dir) { return OpenPrefsStore(dir); }}),
+    ::testing::Values(StoreKind{"Memory",
+                                [](const std::filesystem::path&) { return std::make_shared<MemoryPrefsStore>(); }},
+                      StoreKind{"Sqlite", [](const std::filesystem::path& dir) { return OpenPrefsStore(dir); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerPrefsTest, UsesAFreshMemoryStoreEachRunUntilOneIsSet) {

@@ -209,27 +209,34 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, BadStoreFileTest,
     ::testing::Values(
         BadFile{"GarbageBytes",
-                [](const fs::path& f) { WriteFileBytes(f, std::string("not a database \x01\x02\x03", 18) +
-                                                              std::string(4096, '\x5a')); }},
-        BadFile{"OtherTables", [](const fs::path& f) { MakeSqliteFile(f, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); }},
+                [](const fs::path& f) {
+                    WriteFileBytes(f, std::string("not a database \x01\x02\x03", 18) + std::string(4096, '\x5a'));
+                }},
+        BadFile{"OtherTables",
+                [](const fs::path& f) { MakeSqliteFile(f, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); }},
         BadFile{"WrongColumns", [](const fs::path& f) { MakeSqliteFile(f, "CREATE TABLE prefs(name TEXT, v);"); }},
-        BadFile{"NoUniqueKey", [](const fs::path& f) { MakeSqliteFile(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value);"); }},
+        BadFile{"NoUniqueKey",
+                [](const fs::path& f) { MakeSqliteFile(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value);"); }},
         BadFile{"TruncatedDatabase",
                 [](const fs::path& f) {
-                    MakeSqliteFile(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                                      "value) WITHOUT ROWID; CREATE TABLE pad(x); "
-                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                      "INSERT INTO prefs SELECT 'key' || i, 0, i FROM n;");
+                    MakeSqliteFile(f,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                   "value) WITHOUT ROWID; CREATE TABLE pad(x); "
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                   "INSERT INTO prefs SELECT 'key' || i, 0, i FROM n;");
                     fs::resize_file(f, 4096 * 3 + 100);
                 }},
         BadFile{"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directory(f); }},
         BadFile{"PrefsIsAView",
-                [](const fs::path& f) { MakeSqliteFile(f, "CREATE VIEW prefs AS SELECT 'Cash' AS key, 0 AS type, 1 AS value;"); }},
+                [](const fs::path& f) {
+                    MakeSqliteFile(f, "CREATE VIEW prefs AS SELECT 'Cash' AS key, 0 AS type, 1 AS value;");
+                }},
         BadFile{"TriggerRewritesRows",
                 [](const fs::path& f) {
-                    MakeSqliteFile(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                                      "value) WITHOUT ROWID; CREATE TRIGGER zero AFTER INSERT ON prefs "
-                                      "BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; END;");
+                    MakeSqliteFile(f,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                   "value) WITHOUT ROWID; CREATE TRIGGER zero AFTER INSERT ON prefs "
+                                   "BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; END;");
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -333,7 +340,7 @@ TEST_F(SqlitePrefsStoreTest, CheckpointsRunInTheBackgroundAndShutdownEmptiesTheL
 struct ReadOnlyKind {
     const char* name;
     bool needsNonRoot;
-    std::function<void(const fs::path& dir, const fs::path& file)> apply, undo;
+    std::function<void(const fs::path&dir, const fs::path&file)> apply, undo;
 };
 
 TEST_F(SqlitePrefsStoreTest, ReadOnlyStoreIsReadAndKeptNeverMovedAside) {
@@ -341,7 +348,9 @@ TEST_F(SqlitePrefsStoreTest, ReadOnlyStoreIsReadAndKeptNeverMovedAside) {
         {"injected", false, [](const fs::path&, const fs::path&) { SetPrefsFault(PrefsFault::ReadOnly); },
          [](const fs::path&, const fs::path&) { SetPrefsFault(PrefsFault::None); }},
         {"read-only file", true, [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
-         [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
+         [](const fs::path&, const fs::path& f) {
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+         }},
         {"read-only folder", true,
          [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
          [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }},

@@ -1,9 +1,9 @@
 // Packaged text resources: names that could leave the folder are refused; lookup order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         ClassStateRegistry::ResetAll();
         Log::ClearCapture();
-        base_ = std::filesystem::temp_directory_path() /
-                ("squad-resources-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base_ =
+            std::filesystem::temp_directory_path() / ("squad-resources-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         root_ = base_ / "resources";
         std::filesystem::create_directories(root_ / "content");
         Write(base_ / "secret.txt", "outside");
@@ -37,8 +37,18 @@ protected:
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheFolderAreRefused) {
     const std::vector<std::string> refused = {
-        "../secret.txt", "../secret", "content/../../secret.txt", "/etc/passwd", "content\\levels",
-        "content//levels", "./AdsData", "content/", "", "C:secret", std::string("Ads\0Data", 8), "..",
+        "../secret.txt",
+        "../secret",
+        "content/../../secret.txt",
+        "/etc/passwd",
+        "content\\levels",
+        "content//levels",
+        "./AdsData",
+        "content/",
+        "",
+        "C:secret",
+        std::string("Ads\0Data", 8),
+        "..",
     };
     for (const auto& name : refused) {
         Log::ClearCapture();

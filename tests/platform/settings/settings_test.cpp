@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         ClassStateRegistry::ResetAll();
         Log::ClearCapture();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("squad-settings-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("squad-settings-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -114,12 +114,14 @@ TEST_F(SettingsTest, FlagRefusalsNameFlagKeyAndProblem) {
     const std::vector<Case> cases = {
         {"seed=abc", "setting flag \"seed=abc\": key \"seed\": expected an integer, found \"abc\""},
         {"seed=", "setting flag \"seed=\": key \"seed\": expected an integer, found \"\""},
-        {"seed=99999999999", "setting flag \"seed=99999999999\": key \"seed\": 99999999999 is out of the 32-bit integer range"},
+        {"seed=99999999999",
+         "setting flag \"seed=99999999999\": key \"seed\": 99999999999 is out of the 32-bit integer range"},
         {"nokey=1", "setting flag \"nokey=1\": unknown key \"nokey\""},
         {"seed", "setting flag \"seed\": expected key=value"},
         {"=5", "setting flag \"=5\": expected key=value"},
         {"logEcho=maybe", "setting flag \"logEcho=maybe\": key \"logEcho\": expected true or false, found \"maybe\""},
-        {"domain=FOO", "setting flag \"domain=FOO\": key \"domain\": \"FOO\" is not one of NONE, BRISCO_DOT_COM, UMBREL_DOT_COM"},
+        {"domain=FOO",
+         "setting flag \"domain=FOO\": key \"domain\": \"FOO\" is not one of NONE, BRISCO_DOT_COM, UMBREL_DOT_COM"},
         {"storeSchemeUrl=-\xff\xfd", "setting flag \"storeSchemeUrl=-\\xff\\xfd\": not valid UTF-8"},
         // What the terminal would obey is shown escaped.
         {"\x1b[2Jseed=1", "setting flag \"\\x1b[2Jseed=1\": unknown key \"\\x1b[2Jseed\""},

@@ -94,18 +94,24 @@ TEST(Slider, ClampsAndNotifiesOnlyOnChange) {
     std::vector<float> heard;
     s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
 
-    struct Step { float set; bool notify; float value; };
+    struct Step {
+        float set;
+        bool notify;
+        float value;
+    };
     const Step steps[] = {
-        {0.5f, true, 0.5f},
-        {0.5f, true, 0.5f},     // no change: silent
-        {3.0f, true, 1.0f},     // clamped to max
-        {7.0f, true, 1.0f},     // clamps to the same value: silent
-        {-1.0f, false, 0.0f},   // without notify
-        {NAN, true, 0.0f},      // NaN is the minimum, and here no change
+        {0.5f, true, 0.5f},   {0.5f, true, 0.5f},  // no change: silent
+        {3.0f, true, 1.0f},                        // clamped to max
+        {7.0f, true, 1.0f},                        // clamps to the same value: silent
+        {-1.0f, false, 0.0f},                      // without notify
+        {NAN, true, 0.0f},                         // NaN is the minimum, and here no change
         {0.25f, true, 0.25f},
     };
     for (const auto& st : steps) {
-        if (st.notify) s->setValue(st.set); else s->SetValueWithoutNotify(st.set);
+        if (st.notify)
+            s->setValue(st.set);
+        else
+            s->SetValueWithoutNotify(st.set);
         EXPECT_FLOAT_EQ(s->value(), st.value);
     }
     EXPECT_EQ(heard, (std::vector<float>{0.5f, 1.0f, 0.25f}));
@@ -248,24 +254,51 @@ TEST(Press, DeliveredUnlessAGateIsShutOrSomethingDrawnLaterCoversTheButton) {
         {"inactive", [](PressScene& s) { s.menu->SetActive(false); }, "inactive in the hierarchy"},
         {"disabled", [](PressScene& s) { s.start->setEnabled(false); }, "disabled"},
         {"not interactable", [](PressScene& s) { s.start->setInteractable(false); }, "not interactable"},
-        {"later full-screen panel", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480}); },
+        {"later full-screen panel",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480});
+         },
          "covered by Canvas/ExitPanel"},
-        {"later panel hidden", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->gameObject()->SetActive(false); },
+        {"later panel hidden",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480})->gameObject()->SetActive(false);
+         },
          nullptr},
         {"later panel's picture switched off",
-         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->setEnabled(false); }, nullptr},
-        {"later panel lets taps through",
-         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->raycastTarget = false; }, nullptr},
-        {"later text over it",
-         [](PressScene& s) { PressScene::AddRect("Tip", s.canvas->transform(), {0, 0}, {800, 480})->AddComponent<Text>("tip"); },
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480})->setEnabled(false);
+         },
          nullptr},
-        {"later picture beside it", [&](PressScene& s) { overlay(s.canvas->transform(), {200, 0}, {100, 100}); }, nullptr},
-        {"later picture over its centre only", [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {10, 10}); },
+        {"later panel lets taps through",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480})->raycastTarget = false;
+         },
+         nullptr},
+        {"later text over it",
+         [](PressScene& s) {
+             PressScene::AddRect("Tip", s.canvas->transform(), {0, 0}, {800, 480})->AddComponent<Text>("tip");
+         },
+         nullptr},
+        {"later picture beside it",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {200, 0}, {100, 100});
+         },
+         nullptr},
+        {"later picture over its centre only",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {10, 10});
+         },
          "covered by Canvas/ExitPanel"},
         {"earlier sibling under it",
-         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->SetAsFirstSibling(); },
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->SetAsFirstSibling();
+         },
          nullptr},
-        {"its own child picture", [&](PressScene& s) { overlay(s.start->transform(), {0, 0}, {160, 40}); }, nullptr},
+        {"its own child picture",
+         [&](PressScene& s) {
+             overlay(s.start->transform(), {0, 0}, {160, 40});
+         },
+         nullptr},
         {"a stretched panel (anchors 0..1, no size of its own)",
          [&](PressScene& s) {
              auto* r = overlay(s.canvas->transform(), {0, 0}, {0, 0})->GetComponent<UiRect>();
@@ -274,7 +307,9 @@ TEST(Press, DeliveredUnlessAGateIsShutOrSomethingDrawnLaterCoversTheButton) {
          },
          "covered by Canvas/ExitPanel"},
         {"a panel scaled to nothing",
-         [&](PressScene& s) { overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->setLocalScale({0, 0, 1}); },
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480})->transform()->setLocalScale({0, 0, 1});
+         },
          nullptr},
         {"a later canvas over it",
          [&](PressScene& s) {

@@ -111,9 +111,7 @@ protected:
 };
 
 TEST_F(ContentFileTest, AnOversizedFileIsTooLargeAndAMissingOneIsNotThere) {
-    {
-        std::ofstream(dir_ / "content/big.json") << "{}";
-    }
+    { std::ofstream(dir_ / "content/big.json") << "{}"; }
     // Sparse: the size is what is checked, before any byte is read.
     std::filesystem::resize_file(dir_ / "content/big.json", engine::Resources::MaxTextBytes + 1);
     EXPECT_EQ(LoadRefusal("content/big.json"),

@@ -21,7 +21,8 @@ TEST_F(InfiniteContentTest, PackagedContentIsPlayable) {
 
 TEST_F(InfiniteContentTest, BadContentNamesTheEntryAndTheProblem) {
     const std::string kinds = R"("enemyKinds": [{"name": "Raider", "hitPoints": 100}])";
-    const std::string points = R"("playerSpawnPoints": [{"position": [0, 0, 0]}], "enemySpawnPoints": [{"position": [0, 0, 9]}])";
+    const std::string points =
+        R"("playerSpawnPoints": [{"position": [0, 0, 0]}], "enemySpawnPoints": [{"position": [0, 0, 9]}])";
     const std::string levels = R"("levels": [{"enemies": 40, "damageToPlayer": 5}])";
     struct Case {
         std::string doc;
@@ -40,8 +41,10 @@ TEST_F(InfiniteContentTest, BadContentNamesTheEntryAndTheProblem) {
          "infinite.json: enemyKinds[0].name: is empty"},
         {"{" + points + R"(, "enemyKinds": [{"name": "R", "hitPoints": 0}], )" + levels + "}",
          "infinite.json: enemyKinds[0].hitPoints: 0 is outside 1..100000"},
-        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 0, "damageToPlayer": 5}]})", "infinite.json: levels[0].enemies: 0 is outside 1..1000"},
-        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 4}]})", "infinite.json: levels[0].damageToPlayer: missing"},
+        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 0, "damageToPlayer": 5}]})",
+         "infinite.json: levels[0].enemies: 0 is outside 1..1000"},
+        {"{" + points + "," + kinds + R"(, "levels": [{"enemies": 4}]})",
+         "infinite.json: levels[0].damageToPlayer: missing"},
         {"{" + points + "," + kinds + "," + levels + R"(, "flags": [{"position": [0, 0, "x"]}]})",
          "infinite.json: flags[0].position: expected a point [x, y, z] of numbers"},
     };

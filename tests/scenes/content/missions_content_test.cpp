@@ -62,7 +62,10 @@ TEST(MissionContent, WrongEntriesAreNamed) {
          "environments[4].patrolRoutes", "at least 2"},
         {"no enemy kinds", [](engine::Json& d) { d["environments"][0]["enemies"] = engine::Json::array(); },
          "environments[0].enemies", "is empty"},
-        {"bad point", [](engine::Json& d) { d["environments"][0]["spawnPoints"][1] = engine::Json::array({1, 2}); },
+        {"bad point",
+         [](engine::Json& d) {
+             d["environments"][0]["spawnPoints"][1] = engine::Json::array({1, 2});
+         },
          "environments[0].spawnPoints[1]", "point"},
         {"cover piece on a spawn point",
          [](engine::Json& d) {
@@ -71,7 +74,9 @@ TEST(MissionContent, WrongEntriesAreNamed) {
          },
          "environments[2].cover[0]", "stands on spawn point 5"},
         {"flat cover piece",
-         [](engine::Json& d) { d["environments"][1]["cover"][3]["size"] = engine::Json::array({4, 0, 2}); },
+         [](engine::Json& d) {
+             d["environments"][1]["cover"][3]["size"] = engine::Json::array({4, 0, 2});
+         },
          "environments[1].cover[3].size", "above 0"},
         {"cover piece without size", [](engine::Json& d) { d["environments"][4]["cover"][1].erase("size"); },
          "environments[4].cover[1].size", "missing"},

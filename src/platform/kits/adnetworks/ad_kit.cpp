@@ -45,9 +45,7 @@ double Now() { return Time::unscaledTime(); }
 
 double Length(AdKind kind) { return kind == AdKind::Rewarded ? AdKit::kRewardedSeconds : AdKit::kInterstitialSeconds; }
 
-NetworkConfig FromSettings(int latencyMs, int fillPercent) {
-    return {latencyMs / 1000.0, fillPercent};
-}
+NetworkConfig FromSettings(int latencyMs, int fillPercent) { return {latencyMs / 1000.0, fillPercent}; }
 
 void EnsureConfigured() {
     KitState& s = state.get();
@@ -101,13 +99,12 @@ NetworkConfig AdKit::Config(Network network) {
 
 void AdKit::SetConfig(Network network, NetworkConfig config) {
     EnsureConfigured();
-    config.latencySeconds = std::isfinite(config.latencySeconds)
-                                ? std::clamp(config.latencySeconds, 0.0, kMaxLatencySeconds)
-                                : 0.0;
+    config.latencySeconds =
+        std::isfinite(config.latencySeconds) ? std::clamp(config.latencySeconds, 0.0, kMaxLatencySeconds) : 0.0;
     config.fillPercent = std::clamp(config.fillPercent, 0, 100);
     state->config[static_cast<int>(network)] = config;
-    Record(network, "config latency " + std::to_string(config.latencySeconds) + " fill " +
-                        std::to_string(config.fillPercent));
+    Record(network,
+           "config latency " + std::to_string(config.latencySeconds) + " fill " + std::to_string(config.fillPercent));
 }
 
 void AdKit::Record(Network network, std::string line) {
@@ -122,7 +119,8 @@ std::uint64_t AdKit::NextRandom() {
     KitState& s = state.get();
     if (!s.seeded) {
         // Offset from the game's seed so the two sources do not walk in step.
-        s.random = static_cast<std::uint64_t>(static_cast<std::int64_t>(Settings::Current().seed)) ^ 0xA5A5'0000'5A5AULL;
+        s.random =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(Settings::Current().seed)) ^ 0xA5A5'0000'5A5AULL;
         s.seeded = true;
     }
     // splitmix64: small, seedable and the same on every machine.
@@ -164,8 +162,9 @@ std::optional<ShowState> AdKit::Current() {
     const ShowRequest& r = s.show->request;
     double length = Length(r.kind);
     bool rewarded = r.kind == AdKind::Rewarded;
-    return ShowState{r.network, r.kind, r.placement, s.show->elapsed, length,
-                     !rewarded && s.show->elapsed >= kInterstitialClosableAfter, rewarded};
+    return ShowState{r.network,       r.kind, r.placement,
+                     s.show->elapsed, length, !rewarded && s.show->elapsed >= kInterstitialClosableAfter,
+                     rewarded};
 }
 
 bool AdKit::Close() {
@@ -206,9 +205,8 @@ void AdKit::Tick() {
     auto split = std::stable_partition(s.timers.begin(), s.timers.end(), [&](const Timer& t) { return t.due > now; });
     std::move(split, s.timers.end(), std::back_inserter(due));
     s.timers.erase(split, s.timers.end());
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (Timer& t : due) t.work();
 
     if (state->show) {
@@ -259,7 +257,10 @@ void AdKit::EnsureHost() {
     s.host = overlay;
 }
 
-void AdOverlay::Update() { AdKit::Tick(); Refresh(); }
+void AdOverlay::Update() {
+    AdKit::Tick();
+    Refresh();
+}
 
 void AdOverlay::Refresh() {
     auto cur = AdKit::Current();

@@ -56,8 +56,8 @@ struct HistoryEntry {
 struct ShowRequest {
     Network network = Network::AdMob;
     AdKind kind = AdKind::Interstitial;
-    std::string placement;                       // what the overlay names: unit id or placement
-    std::function<void()> onReward;              // rewarded only: watched to the end
+    std::string placement;                         // what the overlay names: unit id or placement
+    std::function<void()> onReward;                // rewarded only: watched to the end
     std::function<void(bool completed)> onClosed;  // always last; completed = ran to its end
 };
 

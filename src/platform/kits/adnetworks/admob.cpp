@@ -133,7 +133,8 @@ void InterstitialAd::Show() {
     if (!loaded_) return;
     // The advert on show keeps its object alive, as the SDK does, even if the game lets go of it.
     auto self = shared_from_this();
-    bool up = AdKit::Show({kNet, adnet::AdKind::Interstitial, unitId_, {}, [self](bool) { self->OnAdClosed.Invoke(); }});
+    bool up =
+        AdKit::Show({kNet, adnet::AdKind::Interstitial, unitId_, {}, [self](bool) { self->OnAdClosed.Invoke(); }});
     if (!up) return;
     loaded_ = false;
     OnAdOpening.Invoke();

@@ -31,7 +31,9 @@ void Tell(F&& f) {
 
 void Error(const std::string& message) {
     AdKit::Record(kNet, "event OnUnityAdsDidError " + message);
-    Tell([&](const Listener& l) { if (l.OnUnityAdsDidError) l.OnUnityAdsDidError(message); });
+    Tell([&](const Listener& l) {
+        if (l.OnUnityAdsDidError) l.OnUnityAdsDidError(message);
+    });
 }
 
 }  // namespace
@@ -75,7 +77,9 @@ void Advertisement::Load(const std::string& placementId) {
         }
         sdk->ready.insert(placementId);
         AdKit::Record(kNet, "event OnUnityAdsReady " + placementId);
-        Tell([&](const Listener& l) { if (l.OnUnityAdsReady) l.OnUnityAdsReady(placementId); });
+        Tell([&](const Listener& l) {
+            if (l.OnUnityAdsReady) l.OnUnityAdsReady(placementId);
+        });
     });
 }
 
@@ -87,7 +91,9 @@ void Advertisement::Show(const std::string& placementId) {
     AdKit::Record(kNet, "call Show " + placementId);
     auto finish = [placementId](ShowResult result) {
         AdKit::Record(kNet, std::string("event OnUnityAdsDidFinish ") + placementId + " " + ToString(result));
-        Tell([&](const Listener& l) { if (l.OnUnityAdsDidFinish) l.OnUnityAdsDidFinish(placementId, result); });
+        Tell([&](const Listener& l) {
+            if (l.OnUnityAdsDidFinish) l.OnUnityAdsDidFinish(placementId, result);
+        });
     };
     if (!IsReady(placementId)) {
         finish(ShowResult::Failed);
@@ -102,7 +108,9 @@ void Advertisement::Show(const std::string& placementId) {
         return;
     }
     sdk->ready.erase(placementId);
-    Tell([&](const Listener& l) { if (l.OnUnityAdsDidStart) l.OnUnityAdsDidStart(placementId); });
+    Tell([&](const Listener& l) {
+        if (l.OnUnityAdsDidStart) l.OnUnityAdsDidStart(placementId);
+    });
 }
 
 }  // namespace engine::unityads

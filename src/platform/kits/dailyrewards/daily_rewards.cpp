@@ -29,7 +29,8 @@ std::optional<double> StoredLastClaim() {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
-        Log::Warning(std::string("DailyRewards: stored claim time \"") + text + "\" is not a number; taken as no claim");
+        Log::Warning(std::string("DailyRewards: stored claim time \"") + text +
+                     "\" is not a number; taken as no claim");
         return std::nullopt;
     }
     return v;
@@ -152,8 +153,10 @@ bool DailyRewards::Claim() {
 }
 
 void DailyRewards::Close() {
-    if (closeTarget) closeTarget->SetActive(false);
-    else gameObject()->SetActive(false);
+    if (closeTarget)
+        closeTarget->SetActive(false);
+    else
+        gameObject()->SetActive(false);
 }
 
 void DailyRewards::RefreshDialog() {
@@ -168,14 +171,16 @@ void DailyRewards::RefreshDialog() {
     for (int i = 0; i < count; ++i) {
         if (i < static_cast<int>(dayTexts.size()) && dayTexts[i])
             dayTexts[i]->text = "Day " + std::to_string(i + 1) + "\n" + prizes[i].label;
-        if (i < static_cast<int>(claimedMarks.size()) && claimedMarks[i])
-            claimedMarks[i]->SetActive(i < claimedUpTo);
+        if (i < static_cast<int>(claimedMarks.size()) && claimedMarks[i]) claimedMarks[i]->SetActive(i < claimedUpTo);
     }
     if (claimButton) claimButton->setInteractable(canClaim_);
     if (statusText) {
-        if (count == 0) statusText->text = "";
-        else if (canClaim_) statusText->text = "Day " + std::to_string(currentDay_ + 1) + " reward is ready!";
-        else statusText->text = "Next reward in " + Countdown(secondsToNext_);
+        if (count == 0)
+            statusText->text = "";
+        else if (canClaim_)
+            statusText->text = "Day " + std::to_string(currentDay_ + 1) + " reward is ready!";
+        else
+            statusText->text = "Next reward in " + Countdown(secondsToNext_);
     }
 }
 

@@ -58,12 +58,12 @@ float FlatDistanceSq(Vector3 a, Vector3 b) {
     return dx * dx + dz * dz;
 }
 
-constexpr int kMaxSightChecks = 4;    // nearest candidates tried per pick before giving up
-constexpr float kStepUp = 0.5f;       // highest ledge a character steps onto
-constexpr float kMaxDrop = 50.0f;     // deepest floor it still finds below it
+constexpr int kMaxSightChecks = 4;  // nearest candidates tried per pick before giving up
+constexpr float kStepUp = 0.5f;     // highest ledge a character steps onto
+constexpr float kMaxDrop = 50.0f;   // deepest floor it still finds below it
 constexpr float kSideKeepSeconds = 1.0f;
 constexpr float kTurnStepDegrees = 30.0f;
-constexpr int kTurnSteps = 6;         // up to straight back
+constexpr int kTurnSteps = 6;  // up to straight back
 
 // Only level geometry stops sight and walkers: characters (their hit boxes and the player's
 // capsule), anything moved by a rigid body and triggers are looked and walked through.
@@ -191,8 +191,7 @@ void NPCCharacter::ChooseTarget() {
         for (auto& f : friendlies.get())
             if (f) consider(f->gameObject());
     }
-    std::stable_sort(inRange.begin(), inRange.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(inRange.begin(), inRange.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     GameObject* best = nullptr;
     bool seen = false, huntedChecked = false, huntedSeen = false;
     int checks = 0;
@@ -294,7 +293,8 @@ void NPCCharacter::Attack() {
     nextAttack_ = now + timeBetweenAttacks;
     ++attacksMade;
     if (attackSound) PlayClipAtPoint(attackSound, transform()->position(), 1.0f);
-    if (FPSPlayer* p = g->GetComponent<FPSPlayer>()) p->ApplyDamage(damagePerAttack);
+    if (FPSPlayer* p = g->GetComponent<FPSPlayer>())
+        p->ApplyDamage(damagePerAttack);
     else if (CharacterDamage* d = g->GetComponent<CharacterDamage>())
         d->ApplyDamage(damagePerAttack, transform()->position());
 }

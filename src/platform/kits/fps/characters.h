@@ -38,7 +38,7 @@ public:
     bool huntPlayer = false;
     bool standWatch = false;
     bool walkOnPatrol = true;
-    Ref<GameObject> patrolRoute;    // a waypoint group: its children are the waypoints
+    Ref<GameObject> patrolRoute;  // a waypoint group: its children are the waypoints
 
     float sightRange = 40.0f;
     float attackRange = 20.0f;
@@ -55,23 +55,23 @@ public:
     float eyeHeight = 0.75f;
     float groundOffset = 1.0f;
     float bodyRadius = 0.45f;
-    float probeDistance = 1.0f;      // how far past its body it looks for obstacles ahead
-    float steerInterval = 0.1f;      // seconds between obstacle probes while moving
+    float probeDistance = 1.0f;  // how far past its body it looks for obstacles ahead
+    float steerInterval = 0.1f;  // seconds between obstacle probes while moving
 
     // State.
-    Ref<GameObject> target;          // what it is attacking now
+    Ref<GameObject> target;  // what it is attacking now
     int waypointIndex = 0;
     bool inRegistry = false;
     bool aiEnabled = true;
     int attacksMade = 0;
-    bool targetVisible = false;      // the line of sight to the target was clear when last checked
+    bool targetVisible = false;  // the line of sight to the target was clear when last checked
 
     // A clear line from this character's eyes to the body of `other`: no static collider
     // (one that is neither a trigger, nor moved by a rigid body, nor part of a character) in between.
     bool CanSee(const GameObject& other) const;
 
     bool IsPlayerSide() const { return factionNum == kPlayerFaction; }
-    Ref<NPCRegistry> registry;       // taken from "NPC Manager" when it first runs
+    Ref<NPCRegistry> registry;  // taken from "NPC Manager" when it first runs
 
     // Every character of the run with its faction, kept for target choice.
     static const std::vector<Ref<NPCCharacter>>& Friendlies();
@@ -90,7 +90,7 @@ private:
     CachedLookup<Ref<CharacterDamage>> targetDamage_;
     void JoinFactionList();
     void LeaveFactionList();
-    int listedFaction_ = 0;   // 0: in no list
+    int listedFaction_ = 0;  // 0: in no list
     void MoveTowards(Vector3 point, float speed);
     Vector3 Steer(Vector3 desired);
     bool PathBlocked(Vector3 direction) const;
@@ -99,11 +99,11 @@ private:
     float nextAttack_ = 0;
     float nextSteer_ = 0;
     Vector3 steerDirection_{};
-    Vector3 steerGoal_{};          // the wanted direction the steering was worked out for
-    int avoidSide_ = 0;             // +1 / -1: the side it goes round the obstacle on, 0: none
-    float avoidUntil_ = 0;          // the side is kept until then after the last block
-    bool detour_ = false;           // the last probe found the way ahead blocked
-    bool boxed_ = false;            // ... and no way round it
+    Vector3 steerGoal_{};   // the wanted direction the steering was worked out for
+    int avoidSide_ = 0;     // +1 / -1: the side it goes round the obstacle on, 0: none
+    float avoidUntil_ = 0;  // the side is kept until then after the last block
+    bool detour_ = false;   // the last probe found the way ahead blocked
+    bool boxed_ = false;    // ... and no way round it
 };
 
 class NPCRegistry : public Behaviour {
@@ -131,16 +131,16 @@ struct Hit {
 class CharacterDamage : public Behaviour {
 public:
     float hitPoints = 100.0f;
-    float removeBodyDelay = 8.0f;   // seconds of game time the body lies before removal
-    bool isHelicopter = false;      // only missile blasts do full damage
+    float removeBodyDelay = 8.0f;  // seconds of game time the body lies before removal
+    bool isHelicopter = false;     // only missile blasts do full damage
     static constexpr float kHelicopterHitDamage = 7.0f;
 
-    Ref<GameObject> damageText;     // floating damage number (object with a Text)
-    Ref<Animator> animator;         // gets bool "Dead" when it falls
-    Ref<GameObject> gun;            // dropped as a pickup when it falls
-    Template gunPickup;             // what the dropped gun becomes
+    Ref<GameObject> damageText;  // floating damage number (object with a Text)
+    Ref<Animator> animator;      // gets bool "Dead" when it falls
+    Ref<GameObject> gun;         // dropped as a pickup when it falls
+    Template gunPickup;          // what the dropped gun becomes
     std::vector<Template> rewardItems;
-    int pickedReward = -1;          // index into rewardItems, re-drawn each time it is enabled
+    int pickedReward = -1;  // index into rewardItems, re-drawn each time it is enabled
     Clip deathSound, painSound;
 
     // State.
@@ -170,7 +170,7 @@ class BodyPart : public Behaviour {
 public:
     float damageMultiplier = 1.0f;
     Clip headShotClip;
-    bool headShotClipSet = false;   // a head even while the clip could not be loaded
+    bool headShotClipSet = false;  // a head even while the clip could not be loaded
     bool headShotReported = false;
     static constexpr float kHeadShotDistance = 15.0f;
     Ref<CharacterDamage> receiver;  // found in the parents when unset

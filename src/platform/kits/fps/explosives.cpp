@@ -48,7 +48,8 @@ int ApplyBlast(Vector3 center, const BlastDef& blast, const GameObject* source) 
         if (!d) continue;
         float dmg = Scaled(blast, center, d->transform()->position());
         if (dmg <= 0.0f) continue;
-        d->ApplyDamage(dmg, center, {.isExplosion = true, .fromPlayer = blast.fromPlayer, .fromMissile = blast.isMissile});
+        d->ApplyDamage(dmg, center,
+                       {.isExplosion = true, .fromPlayer = blast.fromPlayer, .fromMissile = blast.isMissile});
         ++reached;
     }
     for (auto& p : players) {

@@ -10,8 +10,8 @@ namespace engine::fps {
 struct BlastDef {
     float radius = 6.0f;
     float damage = 200.0f;
-    bool falloff = true;       // damage shrinks linearly to 0 at the edge
-    bool isMissile = false;    // full damage even to helicopters
+    bool falloff = true;     // damage shrinks linearly to 0 at the edge
+    bool isMissile = false;  // full damage even to helicopters
     bool fromPlayer = true;
 };
 
@@ -23,7 +23,7 @@ class ExplosiveObject : public Behaviour {
 public:
     float hitPoints = 1.0f;
     BlastDef blast;
-    bool removeOnExplode = false;   // the missile removes itself on its own timer
+    bool removeOnExplode = false;  // the missile removes itself on its own timer
     Clip explosionSound;
     bool exploded = false;
 

@@ -48,9 +48,12 @@ void FPSPlayer::UpdateHealthDisplay() {
     if (healthBar) healthBar->setFillAmount(hitPoints / kHealthBarScale);
     if (healthText) {
         healthText->text = detail::FormatNumber(hitPoints);
-        if (hitPoints <= 25.0f) healthText->color = Color::red();
-        else if (hitPoints <= 40.0f) healthText->color = Color::yellow();
-        else healthText->color = healthTextNormalColor;
+        if (hitPoints <= 25.0f)
+            healthText->color = Color::red();
+        else if (hitPoints <= 40.0f)
+            healthText->color = Color::yellow();
+        else
+            healthText->color = healthTextNormalColor;
     }
 }
 
@@ -147,8 +150,8 @@ void FPSPlayer::Update() {
     for (auto& img : CrosshairImages())
         if (img && img->enabled() != playing) img->setEnabled(playing);
 
-    if (TouchInput::GetAxis("Horizontal") > 0 || TouchInput::GetAxis("Vertical") > 0 ||
-        TouchInput::GetButton("Jump") || TouchInput::GetButtonDown("Jump"))
+    if (TouchInput::GetAxis("Horizontal") > 0 || TouchInput::GetAxis("Vertical") > 0 || TouchInput::GetButton("Jump") ||
+        TouchInput::GetButtonDown("Jump"))
         if (auto& h = Hooks().scopeOverlay) h(false);
 
     if (Time::timeScale() == 0.0f) return;  // a frozen game (pause, panels) neither aims nor shoots
@@ -193,8 +196,10 @@ void GroundWalker::FixedUpdate() {
     } else {
         velocity.y -= gravity * dt;
     }
-    if (body) body->setVelocity(velocity);
-    else t->setPosition(t->position() + velocity * dt);
+    if (body)
+        body->setVelocity(velocity);
+    else
+        t->setPosition(t->position() + velocity * dt);
 }
 
 // ---------------------------------------------------------------------------------------

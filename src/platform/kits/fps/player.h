@@ -25,29 +25,29 @@ class PlayerWeapons;
 
 class FPSPlayer : public Behaviour {
 public:
-    static constexpr float kHealthBarScale = 275.0f;   // hit points of a full health bar
+    static constexpr float kHealthBarScale = 275.0f;  // hit points of a full health bar
     static constexpr float kAimRange = 800.0f;
 
     float hitPoints = 100.0f;
     float maximumHitPoints = 100.0f;
-    bool invulnerable = false;   // for tests and drive sessions
-    int healthLevel = 0;         // the game's health talent level, set by the player-start hook
+    bool invulnerable = false;  // for tests and drive sessions
+    int healthLevel = 0;        // the game's health talent level, set by the player-start hook
 
     // Scene wiring (all optional).
-    Ref<Image> healthBar;            // fill = hitPoints / 275
+    Ref<Image> healthBar;  // fill = hitPoints / 275
     Ref<Text> healthText;
     Color healthTextNormalColor = Color::white();
-    Ref<GameObject> crosshair;       // object whose four Image children are the cross-hair
-    Ref<Animator> cameraAnimator;    // gets "PlayerDeath"
-    Ref<Transform> aimOrigin;        // the camera; the aim ray starts here (default: own)
-    Ref<PlayerWeapons> weapons;      // found in children when unset
+    Ref<GameObject> crosshair;     // object whose four Image children are the cross-hair
+    Ref<Animator> cameraAnimator;  // gets "PlayerDeath"
+    Ref<Transform> aimOrigin;      // the camera; the aim ray starts here (default: own)
+    Ref<PlayerWeapons> weapons;    // found in children when unset
     Ref<Image> autoFireButtonImage;
     Sprite autoFireOnSprite{"autofire_on"};
     Sprite autoFireOffSprite{"autofire_off"};
     Clip painSound;
 
     // State.
-    bool deathHandlingArmed = false;   // set when the player first runs
+    bool deathHandlingArmed = false;  // set when the player first runs
     bool autoFire = false;
     bool zoomed = false;
     bool dead = false;
@@ -66,7 +66,7 @@ public:
     // The cross-hair's four images, in child order (empty Refs when absent).
     std::array<Ref<Image>, 4> CrosshairImages() const;
 
-    static FPSPlayer* Current();   // the live player of the scene, if any
+    static FPSPlayer* Current();  // the live player of the scene, if any
 
     void Awake() override;
     void Start() override;
@@ -89,10 +89,10 @@ public:
     float walkSpeed = 4.0f;
     float jumpSpeed = 4.5f;
     float gravity = 18.0f;
-    float groundProbe = 1.1f;     // distance from the body's origin down to the feet
+    float groundProbe = 1.1f;  // distance from the body's origin down to the feet
     bool grounded = false;
     Vector3 velocity{};
-    Ref<Rigidbody> body;          // found on the object when unset
+    Ref<Rigidbody> body;  // found on the object when unset
 
     // Input as last read (also honoured when set directly by bots).
     float inputX = 0, inputY = 0;
@@ -106,9 +106,9 @@ public:
 // Footstep and landing sounds while the walker on the same object moves on the ground.
 class Footsteps : public Behaviour {
 public:
-    std::vector<Clip> stepSounds;     // played in turn
+    std::vector<Clip> stepSounds;  // played in turn
     Clip landSound;
-    float stepInterval = 0.45f;       // seconds of game time between steps while walking
+    float stepInterval = 0.45f;  // seconds of game time between steps while walking
     float volume = 0.6f;
     int stepsPlayed = 0;
     int terrainRefreshes = 0;
@@ -132,8 +132,8 @@ public:
     float sensitivityY = 3.0f;
     float minimumPitch = -60.0f;
     float maximumPitch = 60.0f;
-    Ref<Transform> body;          // the player root (yaw); default: the parent or own
-    float yaw = 0, pitch = 0;     // degrees on top of the base
+    Ref<Transform> body;       // the player root (yaw); default: the parent or own
+    float yaw = 0, pitch = 0;  // degrees on top of the base
     Quaternion baseOrientation{};
 
     void SetBaseOrientation(Quaternion q);

@@ -172,13 +172,13 @@ GameObject* BuildCharacter(const CharacterDef& def) {
         damage->gun = gun;
         int number = def.gunWeaponNumber;
         damage->gunPickup = Template{def.name + " Gun Pickup", [number] {
-            GameObject* g = GameObject::Create("Weapon Pickup");
-            auto* c = g->AddComponent<SphereCollider>();
-            c->setIsTrigger(true);
-            c->setRadius(0.5f);
-            g->AddComponent<WeaponPickup>()->weaponNumber = number;
-            return g;
-        }};
+                                         GameObject* g = GameObject::Create("Weapon Pickup");
+                                         auto* c = g->AddComponent<SphereCollider>();
+                                         c->setIsTrigger(true);
+                                         c->setRadius(0.5f);
+                                         g->AddComponent<WeaponPickup>()->weaponNumber = number;
+                                         return g;
+                                     }};
     }
     PutOnLayer(root, kCharacterLayer);
     return root;

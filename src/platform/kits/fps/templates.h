@@ -28,8 +28,8 @@ struct WeaponDef {
     bool cycleSelect = true;
     bool isGrenade = false;
     bool withoutReload = false;
-    bool projectile = false;              // its shot is made by a launcher on the weapon, not a ray
-    std::string fireSound, reloadSound;   // clip names, optional
+    bool projectile = false;             // its shot is made by a launcher on the weapon, not a ray
+    std::string fireSound, reloadSound;  // clip names, optional
 };
 
 struct PlayerRigDef {
@@ -44,11 +44,11 @@ struct PlayerRigDef {
 };
 
 struct PlayerRig {
-    Ref<GameObject> root;        // tag "Player", rigid body, capsule, walker, player
-    Ref<GameObject> camera;      // "Main Camera": look component, aim origin
+    Ref<GameObject> root;    // tag "Player", rigid body, capsule, walker, player
+    Ref<GameObject> camera;  // "Main Camera": look component, aim origin
     Ref<FPSPlayer> player;
     Ref<PlayerWeapons> weapons;
-    Ref<GameObject> crosshair;   // "Crosshair" with four image children
+    Ref<GameObject> crosshair;  // "Crosshair" with four image children
 };
 
 // Builds the player rig in the scene being built (or the active scene).
@@ -59,7 +59,7 @@ struct BodyPartDef {
     Vector3 center{0, 0, 0};
     float radius = 0.35f;
     float damageMultiplier = 1.0f;
-    std::string headShotClip;   // set on heads
+    std::string headShotClip;  // set on heads
 };
 
 struct CharacterDef {

@@ -10,15 +10,15 @@
 namespace engine::fps {
 
 struct Wave {
-    std::vector<Template> enemies;   // one of each is spawned, in order
+    std::vector<Template> enemies;  // one of each is spawned, in order
     float timeBetweenSpawns = 0.5f;
 };
 
 class WaveSequencer : public Behaviour {
 public:
     std::vector<Wave> waves;
-    Ref<GameObject> spawnPoints;      // its children; used in turn
-    float timeBetweenWaves = 3.0f;    // seconds of game time after a wave is cleared
+    Ref<GameObject> spawnPoints;    // its children; used in turn
+    float timeBetweenWaves = 3.0f;  // seconds of game time after a wave is cleared
     bool huntPlayer = true;
 
     // State.

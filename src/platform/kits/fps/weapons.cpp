@@ -30,7 +30,10 @@ void PlayerWeapons::Start() {
     if (!Weapon(firstWeapon)) {
         Log::Warning("PlayerWeapons: no weapon number " + std::to_string(firstWeapon) + " to start with");
         for (auto& w : weapons_)
-            if (w && w->haveWeapon && !w->isGrenade) { firstWeapon = w->weaponNumber; break; }
+            if (w && w->haveWeapon && !w->isGrenade) {
+                firstWeapon = w->weaponNumber;
+                break;
+            }
     }
     Activate(firstWeapon);
 }
@@ -129,7 +132,8 @@ void WeaponBehavior::Start() {
 }
 
 Transform* WeaponBehavior::AimOrigin() const {
-    if (auto* holder = GetComponentInParent<PlayerWeapons>(); holder && holder->aimOrigin) return holder->aimOrigin.get();
+    if (auto* holder = GetComponentInParent<PlayerWeapons>(); holder && holder->aimOrigin)
+        return holder->aimOrigin.get();
     return transform();
 }
 
@@ -142,8 +146,10 @@ bool WeaponBehavior::Fire() {
         ++shotsFired;
         nextFireTime = now + fireRate;
         if (fireSound) PlayClipAtPoint(fireSound, transform()->position(), 1.0f);
-        if (isGrenade) Throw();
-        else if (!projectile) CastHit();
+        if (isGrenade)
+            Throw();
+        else if (!projectile)
+            CastHit();
         return true;
     }
     if (reloading) return false;
@@ -231,7 +237,8 @@ void WeaponBehavior::Throw() {
 // ---------------------------------------------------------------------------------------
 
 void Grenade::Start() {
-    Invoke("Explode", [this] { Explode(); }, fuseTime);
+    Invoke(
+        "Explode", [this] { Explode(); }, fuseTime);
 }
 
 void Grenade::Explode() {

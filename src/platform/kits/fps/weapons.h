@@ -20,11 +20,11 @@ public:
     // Kept for the whole run (the try-weapon offer hands it back at the end of a mission).
     static inline ClassState<int> rememberedWeaponNumber{0};
 
-    int firstWeapon = 1;            // set by the weapons-created hook
-    int currentWeapon = 0;          // weapon number in hand, 0 = none
-    float switchDelay = 0.4f;       // seconds of game time between lowering and raising
+    int firstWeapon = 1;       // set by the weapons-created hook
+    int currentWeapon = 0;     // weapon number in hand, 0 = none
+    float switchDelay = 0.4f;  // seconds of game time between lowering and raising
     bool switching = false;
-    Ref<Transform> aimOrigin;       // the camera; weapons fire from here (default: own)
+    Ref<Transform> aimOrigin;  // the camera; weapons fire from here (default: own)
     Clip switchSound;
 
     // Starts the timed selection of weapon n. A number no weapon carries is logged and
@@ -52,7 +52,7 @@ private:
     void Activate(int weaponNumber);
     void CollectWeapons();
     std::vector<Ref<WeaponBehavior>> weapons_;
-    int selectSeq_ = 0;   // a later selection overrides one still waiting
+    int selectSeq_ = 0;  // a later selection overrides one still waiting
 };
 
 class WeaponBehavior : public Behaviour {
@@ -60,16 +60,16 @@ public:
     int weaponNumber = 1;
     float damage = 20.0f;
     float range = 200.0f;
-    int ammo = 90;                  // spare rounds (for the grenade weapon: grenades left)
+    int ammo = 90;  // spare rounds (for the grenade weapon: grenades left)
     int maxAmmo = 180;
     int bulletsPerClip = 30;
     int bulletsLeft = 30;
     float reloadTime = 1.5f;
-    float fireRate = 0.1f;          // seconds between shots
-    bool haveWeapon = true;         // carried
+    float fireRate = 0.1f;   // seconds between shots
+    bool haveWeapon = true;  // carried
     bool cycleSelect = true;
     bool isGrenade = false;
-    bool withoutReload = false;     // weapons that never reload (melee, launcher)
+    bool withoutReload = false;  // weapons that never reload (melee, launcher)
     // A weapon whose shot is a projectile made by a behaviour beside it (a launcher's missile):
     // firing spends the round, plays its sound and reloads, but casts no hit ray of its own.
     bool projectile = false;
@@ -77,7 +77,7 @@ public:
     int ammoLevel = 0, fireRateLevel = 0, reloadLevel = 0;
 
     // Grenades.
-    Template grenadeTemplate;       // built at the throw point when thrown
+    Template grenadeTemplate;  // built at the throw point when thrown
     float throwSpeed = 14.0f;
     float fuseTime = 2.5f;
     float blastRadius = 6.0f;

@@ -14,7 +14,7 @@ class FormationFollower;
 
 class SquadCaptain : public Behaviour {
 public:
-    float spacing = 2.0f;             // metres between neighbouring slots
+    float spacing = 2.0f;  // metres between neighbouring slots
     std::vector<Ref<FormationFollower>> squadMembers;
 
     // Replaces the list and hands every follower its captain and slot.
@@ -33,7 +33,7 @@ public:
     Ref<SquadCaptain> captain;
     int slotIndex = -1;
     float moveSpeed = 3.5f;
-    float refreshInterval = 0.25f;    // seconds of game time between slot updates
+    float refreshInterval = 0.25f;  // seconds of game time between slot updates
     float arriveDistance = 0.1f;
     Vector3 targetPosition{};
     bool hasTarget = false;

@@ -67,8 +67,10 @@ void TouchInput::SetAxis(std::string_view axis, float value) {
     if (!(value == value)) value = 0.0f;  // NaN from a front end reads as rest
     if (IsStickAxis(axis)) value = std::clamp(value, -1.0f, 1.0f);
     auto it = state->axes.find(axis);
-    if (it == state->axes.end()) state->axes.emplace(std::string(axis), value);
-    else it->second = value;
+    if (it == state->axes.end())
+        state->axes.emplace(std::string(axis), value);
+    else
+        it->second = value;
 }
 
 void TouchInput::ReleaseAll() {

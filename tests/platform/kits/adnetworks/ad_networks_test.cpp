@@ -153,9 +153,9 @@ TEST_F(AdNetworksTest, AppLovinReportsFromItsWorkerAndTheReceiverHearsOnTheMainT
     applovin::AppLovin::ShowRewardedInterstitial();
     StepSeconds(AdKit::kRewardedSeconds + 0.1);
 
-    EXPECT_EQ(receiver->texts, (std::vector<std::string>{"LOADEDREWARDED", "DISPLAYEDREWARDED",
-                                                         "REWARDAPPROVEDINFO|10|Coins", "REWARDAPPROVEDINFO|10|Coins",
-                                                         "HIDDENREWARDED"}));
+    EXPECT_EQ(receiver->texts,
+              (std::vector<std::string>{"LOADEDREWARDED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO|10|Coins",
+                                        "REWARDAPPROVEDINFO|10|Coins", "HIDDENREWARDED"}));
     for (auto id : receiver->threads) EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_NE(applovin::AppLovinWorker::Get().threadId(), std::this_thread::get_id());
     EXPECT_FALSE(applovin::AppLovin::IsIncentInterstitialReady());
