@@ -5,6 +5,8 @@
 SQUAD_PACKAGES=(cmake g++ make pkg-config git libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libcurl4-openssl-dev libstb-dev libgtest-dev googletest libbenchmark-dev
   libcpp-httplib-dev clang libclang-rt-14-dev)
+# The desktop's sound: the mixer, and the tools that make the game's sounds at build time.
+SQUAD_PACKAGES+=(libsdl2-mixer-dev sox espeak-ng)
 
 squad_install_packages() {
   local missing=()

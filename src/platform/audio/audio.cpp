@@ -130,9 +130,27 @@ std::size_t NullAudioBackend::PlayCount(std::string_view clipName) const {
 
 // ---- system ----
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {
+namespace {
+AudioSystem::BackendFactory& Factory() {
+    static AudioSystem::BackendFactory factory;
+    return factory;
+}
+}  // namespace
+
+void AudioSystem::SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
+
+AudioSystem::AudioSystem() {
+    if (Factory()) backend_ = Factory()();
+    if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
     appliedVolume_ = ClampVolume(AudioListener::volume);
     appliedPause_ = AudioListener::pause;
+    // A back end that makes sound starts from the listener as the run found it.
+    if (!dynamic_cast<NullAudioBackend*>(backend_.get())) backend_->SetListener(appliedVolume_, appliedPause_);
+}
+
+NullAudioBackend* AudioSystem::nullBackend() {
+    if (auto* null = dynamic_cast<NullAudioBackend*>(backend_.get())) return null;
+    return backend_->recorder();
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -148,7 +166,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         if (!s) continue;
         auto announce = [&](std::uint64_t id, const AudioClipPtr& c, float scale, bool oneShot) {
             AudioVoice v{id,        s->GetInstanceID(),        s->name(), c, s->EffectiveVolume(scale),
-                         s->pitch_, oneShot ? false : s->loop, oneShot};
+                         s->pitch_, oneShot ? false : s->loop, oneShot, s->ignoreListenerPause};
             backend_->Play(v);
             if (s->paused_) backend_->Pause(id, true);
         };
@@ -240,8 +258,8 @@ void AudioSource::Play() {
     mainVoice_ = sys.NewVoiceId();
     mainClip_ = clip;
     time_ = 0.0;
-    sys.backend().Play(
-        AudioVoice{mainVoice_, GetInstanceID(), name(), clip, EffectiveVolume(1.0f), pitch_, loop, false});
+    sys.backend().Play(AudioVoice{mainVoice_, GetInstanceID(), name(), clip, EffectiveVolume(1.0f), pitch_, loop, false,
+                                  ignoreListenerPause});
     sys.Track(this);
 }
 
@@ -258,7 +276,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     AudioSystem& sys = AudioSystem::Get();
     std::uint64_t id = sys.NewVoiceId();
     oneShots_.push_back(OneShot{id, oneShot, scale, 0.0});
-    sys.backend().Play(AudioVoice{id, GetInstanceID(), name(), oneShot, EffectiveVolume(scale), pitch_, false, true});
+    sys.backend().Play(
+        AudioVoice{id, GetInstanceID(), name(), oneShot, EffectiveVolume(scale), pitch_, false, true, ignoreListenerPause});
     if (paused_) sys.backend().Pause(id, true);
     sys.Track(this);
 }

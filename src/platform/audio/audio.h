@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ public:
 };
 
 class AudioSource;
+class NullAudioBackend;
 
 // One sounding voice: a source's main voice or one of its one-shots.
 struct AudioVoice {
@@ -59,6 +61,7 @@ struct AudioVoice {
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
+    bool ignoreListenerPause = false;  // sounds on through AudioListener::pause (as set at play)
 };
 
 class AudioBackend {
@@ -69,6 +72,9 @@ public:
     virtual void Pause(std::uint64_t voiceId, bool paused) = 0;
     virtual void SetVolume(std::uint64_t voiceId, float volume) = 0;
     virtual void SetListener(float volume, bool paused) = 0;
+    // A back end that keeps the null back end's record beside its own work returns it here,
+    // so `drive` and the bot read the same history whichever back end sounds.
+    virtual NullAudioBackend* recorder() { return nullptr; }
 };
 
 // What the null back end saw, in order.
@@ -137,8 +143,15 @@ public:
 
     AudioBackend& backend() { return *backend_; }
     void SetBackend(std::unique_ptr<AudioBackend> backend);
-    // The recording back end, or nullptr when another one is installed.
-    NullAudioBackend* nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+    // The recording back end (the installed one, or the record another one keeps), or nullptr.
+    NullAudioBackend* nullBackend();
+
+    // What every later run's audio system starts with instead of the null back end: set once by
+    // a front end that makes sound (the desktop mixer) for the whole process, so it is not
+    // class-wide state and outlives runs. An empty factory (or one that returns null) leaves
+    // the null back end.
+    using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
+    static void SetBackendFactory(BackendFactory factory);
 
     float listenerVolume() const { return appliedVolume_; }
     bool listenerPaused() const { return appliedPause_; }
