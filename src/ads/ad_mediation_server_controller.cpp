@@ -1,21 +1,15 @@
 // The ads configuration download and population. See ad_mediation_server_controller.h.
 #include "ads/ad_mediation_server_controller.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <random>
 #include <sstream>
-#include <system_error>
 
 #include "ads/tark_ads_manager.h"
 #include "platform/device/application.h"
-#include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/resources/resources.h"
 #include "platform/settings/settings.h"
+#include "sdk_common/tark_config_download.h"
 #include "sdk_common/tark_logs_manager.h"
 
 using namespace engine;
@@ -72,23 +66,8 @@ std::vector<PlaceHolder> Placeholders(const Json& adType, const char* section) {
     return out;
 }
 
-std::string RandomText() {
-    // A source of its own: the cache-defeating number must not move the game's random sequence.
-    static ClassState<std::uint64_t> draws{0};
-    std::mt19937 gen(static_cast<std::uint32_t>(Settings::Current().seed) + static_cast<std::uint32_t>(draws++));
-    std::uniform_real_distribution<double> dist(0.0, std::nextafter(100.0, 101.0));
-    std::ostringstream out;
-    out << dist(gen);
-    return out.str();
-}
-
 Routine DownloadRoutine(Ref<TarkAdsManager> manager, std::string url) {
-    WebRequestOptions options;
-    double timeout = std::clamp(Settings::Current().configTimeoutSeconds, 1, 120);
-    options.timeoutSeconds = timeout;
-    options.connectTimeoutSeconds = std::min(timeout, options.connectTimeoutSeconds);
-    options.maxBodyBytes = AdMediationServerController::kMaxBodyBytes;
-    auto request = WebRequest::Get(url, options);
+    auto request = WebRequest::Get(url, TarkConfigDownload::RequestOptions());
     RoutineHandle sending = manager->StartCoroutine(manager->GetAdsJson(request));
     co_await sending;
     TarkAdsManager* m = manager.get();
@@ -133,32 +112,9 @@ const char* ToString(AdsConfigSource source) {
     return "none";
 }
 
-std::uint64_t PopulateEvent::Add(OnPopulateTarkAdsParm handler) {
-    if (!handler) return 0;
-    handlers_.emplace_back(++next_, std::move(handler));
-    return next_;
-}
-
-void PopulateEvent::Remove(std::uint64_t id) {
-    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
-}
-
-void PopulateEvent::Raise() const {
-    // A copy: a handler may add or remove handlers.
-    auto handlers = handlers_;
-    for (const auto& [id, h] : handlers) h();
-}
-
 AdMediationServerController& AdMediationServerController::Instance() {
     if (!_instance.get()) _instance = std::make_shared<AdMediationServerController>();
     return *_instance.get();
-}
-
-std::string AdMediationServerController::RequestUrl(const std::string& base, const std::string& mediationPath,
-                                                    const std::string& packageName, double random) {
-    std::ostringstream number;
-    number << random;
-    return base + mediationPath + packageName + ".json?random=" + number.str();
 }
 
 void AdMediationServerController::DownloadAdsData(TarkAdsManager& manager) {
@@ -169,14 +125,12 @@ void AdMediationServerController::DownloadAdsData(TarkAdsManager& manager) {
     }
     baseURL += AdsMediationURL;
     packagesURL = Application::identifier() + ".json";
-    lastUrl = baseURL + packagesURL + "?random=" + RandomText();
+    lastUrl = baseURL + packagesURL + "?random=" + TarkConfigDownload::RandomNumberText();
     manager.StartCoroutine(DownloadRoutine(Ref<TarkAdsManager>(&manager), lastUrl));
 }
 
 JsonParseResult AdMediationServerController::ParseDocument(std::string_view text) {
-    JsonParseResult parsed = ParseJson(text, JsonLimits{kMaxDepth, kMaxBodyBytes});
-    if (parsed.ok() && !parsed.value->is_object()) return {std::nullopt, "the document is not a JSON object"};
-    return parsed;
+    return TarkConfigDownload::ParseDocument(text);
 }
 
 bool AdMediationServerController::ReadBool(const Json* value) {
@@ -253,7 +207,7 @@ bool AdMediationServerController::populateTarkAdsParamsFromFile(std::string_view
 }
 
 void AdMediationServerController::UseFallback(TarkAdsManager& manager) {
-    if (auto kept = LoadLastGood()) {
+    if (auto kept = LastGood().Load()) {
         Info("Using the last good ads configuration");
         // Only documents that parsed were kept; one damaged on disk since falls through.
         if (ParseDocument(*kept).ok() && populateTarkAdsParamsFromFile(*kept, manager)) {
@@ -265,59 +219,7 @@ void AdMediationServerController::UseFallback(TarkAdsManager& manager) {
     source = AdsConfigSource::Packaged;
 }
 
-std::optional<std::filesystem::path> AdMediationServerController::LastGoodPath() {
-    if (!lastGoodDirectory->empty()) return lastGoodDirectory.get() / kLastGoodFile;
-    auto* sqlite = dynamic_cast<SqlitePrefsStore*>(&PlayerPrefs::Store());
-    if (!sqlite || !sqlite->Persistent()) return std::nullopt;
-    return sqlite->Path().parent_path() / kLastGoodFile;
-}
-
-bool AdMediationServerController::SaveLastGood(const std::string& text) {
-    auto path = LastGoodPath();
-    if (!path) return false;
-    std::filesystem::path temp = *path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Error("could not keep the ads configuration: " + std::error_code(errno, std::generic_category()).message());
-        return false;
-    }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, *path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        Error("could not keep the ads configuration at " + path->string());
-        return false;
-    }
-    // The rename itself lasts only once the folder's entry is on disk.
-    int dir = ::open(path->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-std::optional<std::string> AdMediationServerController::LoadLastGood() {
-    auto path = LastGoodPath();
-    if (!path) return std::nullopt;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*path, ec);
-    if (ec || size > kMaxBodyBytes) return std::nullopt;
-    std::FILE* f = std::fopen(path->c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::size_t read = std::fread(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    text.resize(read);
-    return text;
+const TarkLastGoodDocument& AdMediationServerController::LastGood() {
+    static const TarkLastGoodDocument keeper(kLastGoodFile, kClassName);
+    return keeper;
 }

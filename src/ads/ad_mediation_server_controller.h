@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 
 #include "platform/core/class_state.h"
 #include "platform/json/json.h"
+#include "sdk_common/tark_config_download.h"
 
 class TarkAdsManager;
 
@@ -27,28 +27,10 @@ class TarkAdsManager;
 enum class AdsConfigSource { None, Download, LastGood, Packaged };
 const char* ToString(AdsConfigSource source);  // "none", "download", "last good", "packaged"
 
-using OnPopulateTarkAdsParm = std::function<void()>;
-
-// A class-wide listener list: handlers run in the order they were added.
-class PopulateEvent {
-public:
-    std::uint64_t Add(OnPopulateTarkAdsParm handler);
-    void Remove(std::uint64_t id);
-    void Raise() const;
-    std::size_t count() const { return handlers_.size(); }
-
-private:
-    std::vector<std::pair<std::uint64_t, OnPopulateTarkAdsParm>> handlers_;
-    std::uint64_t next_ = 0;
-};
-
 class AdMediationServerController {
 public:
     static constexpr const char* kClassName = "AdMediationServerController";
     static constexpr const char* kLastGoodFile = "AdsData.lastgood.json";
-    // A configuration document is a few kilobytes; anything near this is not one.
-    static constexpr std::size_t kMaxBodyBytes = 256 * 1024;
-    static constexpr int kMaxDepth = 16;
 
     std::string baseURL;
     std::string packagesURL;
@@ -69,19 +51,11 @@ public:
     // Falls back after a failed download: the last good document, else the packaged one.
     void UseFallback(TarkAdsManager& manager);
 
-    // The outside document's border: size and depth limits, then an object at the top.
+    // The outside document's border (TarkConfigDownload::ParseDocument).
     static engine::JsonParseResult ParseDocument(std::string_view text);
 
-    // The last good document: beside the preference store when it is on disk; tests and
-    // drive may name a folder instead. Empty: none is kept.
-    static std::optional<std::filesystem::path> LastGoodPath();
-    static inline engine::ClassState<std::filesystem::path> lastGoodDirectory{};
-    static bool SaveLastGood(const std::string& text);
-    static std::optional<std::string> LoadLastGood();
-
-    // The request address for `packageName` under `base`, with the cache-defeating number.
-    static std::string RequestUrl(const std::string& base, const std::string& mediationPath,
-                                  const std::string& packageName, double random);
+    // The last good document (see TarkLastGoodDocument).
+    static const TarkLastGoodDocument& LastGood();
 
     // The document's boolean rule: "true"/"false" in any case give that value, any other
     // non-empty text gives true, empty or absent gives false.

@@ -593,14 +593,10 @@ void TarkAdsManager::onAppLovinEventReceived(const std::string& text) {
 // ---- Download hooks ----
 
 Routine TarkAdsManager::GetAdsJson(std::shared_ptr<WebRequest> request) {
-    request->Send();
-    // A simulated run (tests, drive, autoplay) gets its answer in the frame after the request,
-    // however fast the machine steps; on the real clock the frames run on while it travels.
-    if (Runtime::Current().clock().simulated()) request->WaitForTransfer(request->options().timeoutSeconds + 5.0);
-    co_await WaitForRequest(request);
+    return TarkConfigDownload::SendAndWait(std::move(request));
 }
 
-void TarkAdsManager::SaveAdsDataToFile(const std::string& text) { AdMediationServerController::SaveLastGood(text); }
+void TarkAdsManager::SaveAdsDataToFile(const std::string& text) { AdMediationServerController::LastGood().Save(text); }
 
 void TarkAdsManager::ReadJsonAdsDataFromFile() {
     auto& controller = AdMediationServerController::Instance();

@@ -2,6 +2,7 @@
 // the registry. Handlers never see a malformed line, an unknown field or a missing boot.
 #include "app/drive.h"
 #include "app/drive_ads_commands.h"
+#include "app/drive_analytics_commands.h"
 #include "app/drive_mission_commands.h"
 
 #include <cmath>
@@ -182,6 +183,7 @@ DriveRegistry DefaultDriveRegistry() {
     AddEngineDriveCommands(registry);
     AddMissionDriveCommands(registry);
     AddAdsDriveCommands(registry);
+    AddAnalyticsDriveCommands(registry);
     return registry;
 }
 

@@ -120,28 +120,26 @@ TEST_F(AdConfigurationTest, DisabledAndUnreadableDocumentsGiveTheDisabledConfigu
     }
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(
-        AdMediationServerController::ParseDocument(std::string(AdMediationServerController::kMaxBodyBytes + 1, ' '))
-            .ok());
+        AdMediationServerController::ParseDocument(std::string(TarkConfigDownload::kMaxBodyBytes + 1, ' ')).ok());
 }
 
 TEST_F(AdConfigurationTest, RequestAddressIsBaseMediationPackageAndNumber) {
-    EXPECT_EQ(
-        AdMediationServerController::RequestUrl("https://a.example/", "AdsMediation/", "com.example.game", 37.28519),
-        "https://a.example/AdsMediation/com.example.game.json?random=37.2852");
+    EXPECT_EQ(TarkConfigDownload::RequestUrl("https://a.example/", "AdsMediation/", "com.example.game", 37.28519),
+              "https://a.example/AdsMediation/com.example.game.json?random=37.2852");
 }
 
 TEST_F(AdConfigurationTest, FallbackTakesTheLastGoodCopyBeforeThePackagedDocument) {
     auto dir = std::filesystem::temp_directory_path() / ("squad-ads-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    AdMediationServerController::lastGoodDirectory = dir;
+    TarkLastGoodDocument::directory = dir;
 
     Resources::Register("AdsData", R"({"AllEnabled": "true", "TestMode": "false"})");
     controller.UseFallback(*manager);
     EXPECT_EQ(controller.source, AdsConfigSource::Packaged);
     EXPECT_FALSE(manager->_TestMode);
 
-    ASSERT_TRUE(AdMediationServerController::SaveLastGood(R"({"AllEnabled": "true", "TestMode": "true"})"));
+    ASSERT_TRUE(AdMediationServerController::LastGood().Save(R"({"AllEnabled": "true", "TestMode": "true"})"));
     EXPECT_FALSE(std::filesystem::exists(dir / "AdsData.lastgood.json.tmp"));
     controller.UseFallback(*manager);
     EXPECT_EQ(controller.source, AdsConfigSource::LastGood);

@@ -108,7 +108,7 @@ struct Boot {
         s.configServerBrisco = baseUrl;
         s.configTimeoutSeconds = timeoutSeconds;
         Settings::SetCurrent(s);
-        AdMediationServerController::lastGoodDirectory = lastGood;
+        TarkLastGoodDocument::directory = lastGood;
         EXPECT_TRUE(run.runtime().BootScene(0));
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds + 5);
         while (Source() == AdsConfigSource::None && std::chrono::steady_clock::now() < until) {

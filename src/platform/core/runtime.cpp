@@ -627,19 +627,28 @@ void Runtime::StepSeconds(double seconds) {
     StepFrames(frames);
 }
 
+std::vector<Ref<Behaviour>> Runtime::AwokenBehaviours() const {
+    std::vector<Ref<Behaviour>> out;
+    for (const auto& g : store_)
+        for (const auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) out.emplace_back(b);
+    return out;
+}
+
 void Runtime::SetApplicationPaused(bool paused) {
-    for (auto& g : store_)
-        for (std::size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_)
-                b->OnApplicationPause(paused);
+    // A window reports focus changes as they come; behaviours hear each change once.
+    if (quit_ || paused == paused_) return;
+    paused_ = paused;
+    // A handler may create or destroy objects: walk a list of handles taken first.
+    for (const Ref<Behaviour>& b : AwokenBehaviours())
+        if (b) b->OnApplicationPause(paused);
 }
 
 void Runtime::Quit() {
     if (quit_) return;
-    for (auto& g : store_)
-        for (std::size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) b->OnApplicationQuit();
     quit_ = true;
+    for (const Ref<Behaviour>& b : AwokenBehaviours())
+        if (b) b->OnApplicationQuit();
 }
 
 // ---- destruction ----------------------------------------------------------------------

@@ -91,8 +91,14 @@ public:
     // Simulated time: as many frames as fit in `seconds` (at least one).
     void StepSeconds(double seconds);
 
+    // Between frames, the front end reports the application going to the background and
+    // back (a window's focus) and its end (the window closed, drive's `quit`). Each reaches
+    // every awoken behaviour, enabled or not, in the order the objects were created:
+    // OnApplicationPause(true/false) once per change, OnApplicationQuit once; no frame runs
+    // after Quit.
     void SetApplicationPaused(bool paused);
-    void Quit();  // OnApplicationQuit to every live behaviour; the run ends
+    bool applicationPaused() const { return paused_; }
+    void Quit();
     bool quitRequested() const { return quit_; }
 
     // A scene build that failed on bad content stops the run; the message says why.
@@ -191,6 +197,7 @@ private:
     void CompactRoutines();
     bool RoutineRunning(std::uint64_t id) const;
     void RunDueCalls();
+    std::vector<Ref<Behaviour>> AwokenBehaviours() const;
 
     // Destruction and scene loading.
     void MarkDestroy(GameObject* g);
@@ -241,6 +248,7 @@ private:
 
     bool inFrame_ = false;
     bool quit_ = false;
+    bool paused_ = false;
     std::string fatalError_;
 };
 

@@ -641,4 +641,10 @@ void SqlitePrefsStore::RunCheckpointer() {
     sqlite3_close_v2(conn);
 }
 
+std::optional<std::filesystem::path> PersistentStoreFolder() {
+    auto* sqlite = dynamic_cast<SqlitePrefsStore*>(&PlayerPrefs::Store());
+    if (!sqlite || !sqlite->Persistent()) return std::nullopt;
+    return sqlite->Path().parent_path();
+}
+
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -151,5 +152,10 @@ private:
 
 // The store a real run uses: dataDir/prefs.sqlite, the directory created when missing.
 std::shared_ptr<PrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir);
+
+// The data folder of the current preference store when it is a file on disk; nothing for an
+// in-memory store (or one that fell back to memory). Files kept beside the store (the last
+// good configuration documents, the analytics events) go there.
+std::optional<std::filesystem::path> PersistentStoreFolder();
 
 }  // namespace engine

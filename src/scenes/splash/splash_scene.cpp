@@ -2,6 +2,7 @@
 #include "scenes/splash/splash_scene.h"
 
 #include "ads/tark_ads_manager.h"
+#include "analytics/tark_analytics_manager.h"
 #include "frontend/generic_popup.h"
 #include "frontend/splash_screen.h"
 #include "platform/audio/audio.h"
@@ -40,6 +41,7 @@ void BuildServices() {
 
     BuildSoundManager();
     BuildAdsManager();
+    BuildAnalyticsManager();
 
     GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
 

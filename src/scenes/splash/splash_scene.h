@@ -1,7 +1,8 @@
 // The splash scene (build position 0): the splash and loading pictures with SplashScreen,
 // and the services' objects that live from here to the end of the run:
 // "TarkAllPluginsDonotDestroy", "TarkLogsManager", "TarkSoundManager" (effects then music
-// player, the click clip and every clip of resources/content/clips.json), "GameConfiguration",
+// player, the click clip and every clip of resources/content/clips.json), "AdsManager",
+// "TarkAnalyticsManager", "GameConfiguration",
 // "GenericPopup" (panel "genericPopup" with "messageText") and "cashBundlesManager".
 //
 // Canvas "SplashCanvas": "_SplashImg", "_LoadingScreen" (hidden; Loading with

@@ -315,4 +315,28 @@ TEST_F(LifecycleRun, PauseAndQuitReachEveryAwokenBehaviour) {
     EXPECT_TRUE(rt.quitRequested());
 }
 
+TEST_F(LifecycleRun, PauseIsHeardOncePerChangeEvenWhenAHandlerCreatesObjects) {
+    struct Spawner : Behaviour {
+        Journal* j;
+        explicit Spawner(Journal* jj) : j(jj) {}
+        void OnApplicationPause(bool p) override {
+            j->push_back(p ? "paused" : "resumed");
+            // Enough new objects to move the runtime's object store while it is walked.
+            for (int i = 0; i < 64; ++i) GameObject::Create("Spawned");
+        }
+        void OnApplicationQuit() override {
+            j->push_back("quit");
+            Destroy(gameObject());
+        }
+    };
+    GameObject::Create("S")->AddComponent<Spawner>(&journal);
+    rt.SetApplicationPaused(true);
+    rt.SetApplicationPaused(true);
+    rt.SetApplicationPaused(false);
+    rt.Quit();
+    rt.SetApplicationPaused(true);  // after the end: nobody hears it
+    EXPECT_EQ(journal, (Journal{"paused", "resumed", "quit"}));
+    EXPECT_FALSE(rt.applicationPaused());
+}
+
 }  // namespace
