@@ -31,7 +31,10 @@ void AnimationSystem::FrameEnd(float unscaledDt) {
     float gameDt = Time::deltaTime();
     if (!std::isfinite(unscaledDt) || unscaledDt < 0) unscaledDt = 0;
     // An IK pass is game code and may create or destroy animated objects: walk a snapshot.
-    std::vector<Member> snapshot = members_;
+    // The copy's room is kept from frame to frame: a crowd's animators are not copied into
+    // a fresh allocation every frame.
+    std::vector<Member>& snapshot = snapshot_;
+    snapshot.assign(members_.begin(), members_.end());
     for (auto& m : snapshot) {
         Component* c = m.component.get();
         if (!c || !c->gameObject()) continue;
@@ -41,6 +44,7 @@ void AnimationSystem::FrameEnd(float unscaledDt) {
             case Kind::Particles: static_cast<ParticleSystem*>(c)->Advance(gameDt, unscaledDt); break;
         }
     }
+    snapshot.clear();
     std::erase_if(members_, [](const Member& m) { return !m.component; });
 }
 

@@ -216,6 +216,7 @@ private:
     };
     static void Register(Component* c, Kind kind);
     std::vector<Member> members_;
+    std::vector<Member> snapshot_;  // FrameEnd's walk
 };
 
 }  // namespace engine

@@ -59,7 +59,6 @@ Object::~Object() { HandleTable::Release(handle_); }
 
 // ---- component ------------------------------------------------------------------------
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
@@ -280,6 +279,7 @@ void GameObject::SetActive(bool active) { Runtime::Current().SetObjectActive(thi
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     ++structure;
     Runtime::Current().OnComponentAttached(this, raw);

@@ -73,7 +73,9 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept beside the object pointer: asked all over every frame, and the object's own line
+    // need not be read for it.
+    Transform* transform() const { return transform_; }
     const std::string& name() const override;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -98,6 +100,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     bool pendingDestroy_ = false;
 };
 

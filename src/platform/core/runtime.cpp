@@ -158,6 +158,7 @@ GameObject* Runtime::NewObject(std::string name, Transform* parent) {
     store_.push_back(std::move(owned));
     auto t = std::make_unique<Transform>();
     t->gameObject_ = g;
+    t->transform_ = t.get();
     g->transform_ = t.get();
     g->components_.push_back(std::move(t));
     if (parent) {

@@ -142,24 +142,44 @@ Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rig
 
 Bounds Collider::bounds() const { return ComputeWorldShape().bounds; }
 
-WorldShape Collider::ComputeWorldShape() const {
+WorldShape Collider::ComputeWorldShape() const { return localShape().Place(*transform()); }
+
+LocalShape Collider::localShape() const {
+    LocalShape l;
+    l.type = shape_;
+    l.center = center_;
+    switch (shape_) {
+        case ColliderShape::Sphere: l.radius = static_cast<const SphereCollider*>(this)->radius(); break;
+        case ColliderShape::Box: l.size = static_cast<const BoxCollider*>(this)->size(); break;
+        case ColliderShape::Capsule: {
+            auto* c = static_cast<const CapsuleCollider*>(this);
+            l.radius = c->radius();
+            l.height = c->height();
+            l.direction = c->direction();
+            break;
+        }
+    }
+    return l;
+}
+
+WorldShape LocalShape::Place(const Transform& t) const {
     WorldShape s;
-    s.type = shape_;
+    s.type = type;
     Vector3 position, lossy;
     Quaternion rot;
-    transform()->GetWorldPose(&position, &rot, &lossy);
+    t.GetWorldPose(&position, &rot, &lossy);
     Vector3 scale = Abs(lossy);
     s.rotation = rot;
-    s.center = position + rot * Vector3::Scale(center_, lossy);
-    switch (shape_) {
+    s.center = position + rot * Vector3::Scale(center, lossy);
+    switch (type) {
         case ColliderShape::Sphere: {
-            s.radius = static_cast<const SphereCollider*>(this)->radius() * MaxAbs(scale);
+            s.radius = radius * MaxAbs(scale);
             s.p0 = s.p1 = s.center;
             s.bounds = {s.center, {s.radius, s.radius, s.radius}};
             break;
         }
         case ColliderShape::Box: {
-            s.halfExtents = Vector3::Scale(static_cast<const BoxCollider*>(this)->size(), scale) * 0.5f;
+            s.halfExtents = Vector3::Scale(size, scale) * 0.5f;
             Vector3 ax = Abs(rot * Vector3::right()), ay = Abs(rot * Vector3::up()), az = Abs(rot * Vector3::forward());
             Vector3 h = s.halfExtents;
             s.bounds = {s.center, ax * h.x + ay * h.y + az * h.z};
@@ -167,13 +187,12 @@ WorldShape Collider::ComputeWorldShape() const {
             break;
         }
         case ColliderShape::Capsule: {
-            auto* c = static_cast<const CapsuleCollider*>(this);
-            int d = c->direction();
+            int d = direction;
             float radial = 0;
             for (int i = 0; i < 3; ++i)
                 if (i != d) radial = std::max(radial, Axis(scale, i));
-            s.radius = c->radius() * radial;
-            float half = std::max(c->height() * Axis(scale, d) * 0.5f - s.radius, 0.0f);
+            s.radius = radius * radial;
+            float half = std::max(height * Axis(scale, d) * 0.5f - s.radius, 0.0f);
             Vector3 dir = rot * Unit(d);
             s.p0 = s.center - dir * half;
             s.p1 = s.center + dir * half;
@@ -377,6 +396,8 @@ void PhysicsWorld::Register(Collider* c) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
     s = Slot{};
     s.collider = c;
+    s.transform = c->transform();
+    s.local = c->localShape();
     s.ref = c;
     s.body = FindBody(c, nullptr);
     if (s.body) bodySlotsStale_ = true;
@@ -469,6 +490,7 @@ void PhysicsWorld::RebindBodies(Rigidbody* changed, bool leaving) {
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
     Slot& s = slots_[static_cast<std::size_t>(c->slot_)];
+    s.local = c->localShape();
     if (s.dirty) return;
     s.dirty = true;
     dirtySlots_.push_back(c->slot_);
@@ -503,7 +525,7 @@ void PhysicsWorld::OnLayerChanged(GameObject& g) {
 }
 
 void PhysicsWorld::ReadShape(Slot& s) {
-    s.shape = s.collider->ComputeWorldShape();
+    s.shape = s.local.Place(*s.transform);
     s.valid = Finite(s.shape.bounds.center) && Finite(s.shape.bounds.extents);
     ++shapesRead_;
 }

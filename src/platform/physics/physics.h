@@ -66,6 +66,19 @@ struct WorldShape {
     void Translate(Vector3 d);
 };
 
+// A collider's own size and placement, in its transform's space: what the world keeps of it,
+// so a sync reads the transforms and its own table, not the components.
+struct LocalShape {
+    ColliderShape type = ColliderShape::Sphere;
+    Vector3 center;
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;    // sphere, capsule
+    float height = 2.0f;    // capsule
+    int direction = 1;      // capsule
+    // The shape placed by `t` where it is now (position, rotation, lossy scale).
+    WorldShape Place(const Transform& t) const;
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -88,6 +101,7 @@ public:
     Bounds bounds() const;
     // The shape where the transform is now (position, rotation, lossy scale).
     WorldShape ComputeWorldShape() const;
+    LocalShape localShape() const;
     bool registered() const { return slot_ >= 0; }
 
     void OnComponentActivated() override;
@@ -325,6 +339,8 @@ private:
     };
     struct Slot {
         Collider* collider = nullptr;
+        Transform* transform = nullptr;  // the collider's, read by every sync that re-reads it
+        LocalShape local;                // the collider's, as its setters last told
         Ref<Collider> ref;
         Ref<Rigidbody> body;  // cached attachedRigidbody, refreshed when bodies or parents change
         WorldShape shape;
