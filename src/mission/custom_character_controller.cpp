@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mission/bullets_all_pickup.h"
+#include "mission/game_controller.h"
 #include "mission/game_stat.h"
 #include "mission/look_at_enemy.h"
 #include "mission/pickup_coins.h"
@@ -116,8 +117,7 @@ void CustomCharacterController::OnTriggerEnter(engine::Collider& other) {
     }
     if (object.CompareTag("FinalDestination")) {
         object.setTag("Untagged");
-        // Objective levels: GameController.instance.SetLevelComplete() runs here once the
-        // objective-level flow exists.
+        if (auto* game = GameController::instance->get()) game->SetLevelComplete();
     }
 }
 

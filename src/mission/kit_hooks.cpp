@@ -5,9 +5,12 @@
 #include <string>
 
 #include "mission/enemy_counter.h"
+#include "mission/game_controller.h"
 #include "mission/game_stat.h"
+#include "mission/level_controller.h"
 #include "mission/my_npc_wave_manager.h"
 #include "mission/player_kit_hooks.h"
+#include "mission/ui_controller.h"
 #include "platform/kits/fps/fps.h"
 #include "state/game_configuration.h"
 
@@ -103,14 +106,20 @@ void WeaponsCreated(engine::fps::PlayerWeapons& weapons) {
 }
 
 void PlayerDied(engine::fps::FPSPlayer&) {
-    if (auto* outcome = GameStat::instance->get())
+    if (auto* outcome = GameStat::instance->get()) {
         outcome->FailFun("health");
-    else
+    } else if (auto* game = GameController::instance->get()) {
+        // An objective level is lost with its player, as it is when its clock runs out.
+        LevelController* level = LevelController::instance->get();
+        if (level && level->isLevelCompleted) return;
+        if (level) level->isLevelFailed = true;
+        game->ShowLevelFailedPanel();
+    } else
         Log::Error("The player died but there is no outcome controller to fail the mission");
 }
 
 void CharacterRemoved(engine::fps::NPCCharacter& npc) {
-    // Objective levels: the level controller's UpdateEnemyCount() runs here once it exists.
+    if (auto* level = LevelController::instance->get()) level->UpdateEnemyCount();
     MyNPCWaveManager* waves = MyNPCWaveManager::instance->get();
     if (!waves || npc.factionNum == engine::fps::NPCCharacter::kPlayerFaction) return;
     waves->totalEnemies_To_Be_Killed -= 1;
@@ -142,7 +151,7 @@ void HeadShot(engine::fps::BodyPart&, engine::fps::CharacterDamage&) {
         if (outcome->headShotImage) outcome->headShotImage->SetActive(true);
         outcome->StartCoroutine(outcome->DisableHeadShot());
     }
-    // Objective levels: UIController.ShowHeadshotTxt() runs here once that HUD exists.
+    if (auto* ui = UIController::instance->get()) ui->ShowHeadshotTxt();
 }
 
 }  // namespace
@@ -158,5 +167,8 @@ void InstallMissionKitHooks() {
     hooks.teamMateDamaged = TeamMateDamaged;
     hooks.teamMateDied = TeamMateDied;
     hooks.headShot = HeadShot;
+    hooks.allWavesCompleted = [] {
+        if (auto* game = GameController::instance->get()) game->SetLevelComplete();
+    };
     InstallPlayerKitHooks(hooks);
 }

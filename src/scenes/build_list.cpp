@@ -4,6 +4,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/mission_scenes.h"
+#include "scenes/objective/objective_scene.h"
 #include "scenes/splash/splash_scene.h"
 #include "scenes/test_scene.h"
 
@@ -19,6 +20,7 @@ std::vector<engine::SceneEntry> BuildList() {
         GameplaySceneEntry(5),  // "GamePlay_6"
         {kSceneLoadSceneName, BuildSceneLoadScene},
         {kBankSceneName, BuildBankScene},
+        ObjectiveSceneEntry(),  // "GamePlay"
         // The engine's test scenes stay last: nothing of the game loads them by position.
         {TestScene::kName, BuildTestScene},
         {TestScene::kNextName, BuildTestSceneNext},

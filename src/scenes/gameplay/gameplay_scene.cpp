@@ -29,24 +29,6 @@ using namespace engine;
 
 namespace {
 
-// A scene booted on its own (tests, drive) has no first scene to bring the sound manager,
-// so it gets its own here; in the full game the splash scene's one has survived the loads.
-void EnsureSoundManager(const MissionsContent& content) {
-    TarkSoundManager* sound = TarkSoundManager::Instance();
-    if (!sound) sound = BuildSoundManager();
-    for (const MissionClipContent& c : content.clips) {
-        const bool known = std::any_of(sound->audioClips.begin(), sound->audioClips.end(),
-                                       [&](const AudioClipPtr& clip) { return clip && clip->name == c.name; });
-        if (!known) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
-    }
-}
-
-const MissionEnvironmentContent& EnvironmentOf(const MissionsContent& content, int environment) {
-    for (const auto& e : content.environments)
-        if (e.environment == environment) return e;
-    ContentReader(kMissionsFile).Fail("environments", "no entry for environment " + std::to_string(environment));
-}
-
 std::string ObjectiveText(const LevelContent& played) {
     if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes")
         return "Survive as long as you can: every kill and every captured flag counts.";
@@ -81,6 +63,24 @@ void BuildCutScene(const MissionEnvironmentContent& env, const Hud& hud, const O
 }
 
 }  // namespace
+
+// A scene booted on its own (tests, drive) has no first scene to bring the sound manager,
+// so it gets its own here; in the full game the splash scene's one has survived the loads.
+void EnsureSoundManager(const MissionsContent& content) {
+    TarkSoundManager* sound = TarkSoundManager::Instance();
+    if (!sound) sound = BuildSoundManager();
+    for (const MissionClipContent& c : content.clips) {
+        const bool known = std::any_of(sound->audioClips.begin(), sound->audioClips.end(),
+                                       [&](const AudioClipPtr& clip) { return clip && clip->name == c.name; });
+        if (!known) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
+    }
+}
+
+const MissionEnvironmentContent& EnvironmentOf(const MissionsContent& content, int environment) {
+    for (const auto& e : content.environments)
+        if (e.environment == environment) return e;
+    ContentReader(kMissionsFile).Fail("environments", "no entry for environment " + std::to_string(environment));
+}
 
 std::string GameplaySceneName(int environment) { return "GamePlay_" + std::to_string(environment + 1); }
 

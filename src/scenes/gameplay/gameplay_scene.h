@@ -53,6 +53,13 @@ void BuildGameplayScene(const MissionsContent& content, int environment);
 // read when the scene is built, so a wrong file stops that build.
 engine::SceneEntry GameplaySceneEntry(int environment);
 
+// The content of `environment`; throws engine::ContentError when there is none.
+const MissionEnvironmentContent& EnvironmentOf(const MissionsContent& content, int environment);
+
+// A scene booted on its own (tests, drive) has no first scene to bring the sound manager:
+// this gives it one, and adds the content's gameplay clips to whichever manager lives.
+void EnsureSoundManager(const MissionsContent& content);
+
 // "GamePlay_<environment + 1>".
 std::string GameplaySceneName(int environment);
 
