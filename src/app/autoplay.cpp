@@ -116,6 +116,7 @@ public:
             anchor_ = roots.empty() ? nullptr : roots.front();
             EnterScene();
         }
+        panels_.Watch(sceneName_.rfind("GamePlay_", 0) == 0);
         if (Advert()) return;
         if (sceneName_.rfind("GamePlay_", 0) == 0) {
             Mission();
@@ -131,6 +132,7 @@ public:
     int videosWatched() const { return videosWatched_; }
     int videosSkipped() const { return videosSkipped_; }
     int interstitialsClosed() const { return interstitialsClosed_; }
+    const AutoplayPanelsFigures& panels() const { return panels_.figures(); }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
         return "scene \"" + sceneName_ + "\", last action: " + (lastAction_.empty() ? "none" : lastAction_);
@@ -138,6 +140,7 @@ public:
     void ClearInput() {
         if (fireHeld_) TouchInput::Release("Fire");
         fireHeld_ = false;
+        panels_.ReleaseInput();
         for (const char* axis : {"Mouse X", "Mouse Y", "Horizontal", "Vertical"}) TouchInput::SetAxis(axis, 0.0f);
     }
 
@@ -234,13 +237,17 @@ private:
             Tap("Canvas/PrivacyNotice/PrivacyNoticeOkBtn");
             return;
         }
+        if (auto path = panels_.Menu(cash_)) {
+            Tap(*path);
+            return;
+        }
         // Anything that asks a question the bot did not mean to open gets its "no".
         static constexpr std::pair<const char*, const char*> kDismiss[] = {
             {"Canvas/ExitPanel", "Canvas/ExitPanel/exitNoBtn"},
             {"Canvas/PrivacyPanel", "Canvas/PrivacyPanel/privacyNoBtn"},
             {"Canvas/RateUsPanel", "Canvas/RateUsPanel/rateNoBtn"},
             {"Canvas/MoreGamesPanel", "Canvas/MoreGamesPanel/moreGameNoBtn"},
-            {"Canvas/SettingsPanel", "Canvas/SettingsPanel/settingCloseBtn"},
+            {"SettingsPanel/_UIRoot", "SettingsPanel/_UIRoot/settingCloseBtn"},
             {"Canvas/dailyRewardPanel", "Canvas/dailyRewardPanel/DailyRewardDialog/DailyCloseBtn"},
             {"Canvas/teamSelectionPanel", "Canvas/teamSelectionPanel/TeamBackBtn"},
             {"Canvas/talentPanel", "Canvas/talentPanel/TalentCloseBtn"},
@@ -619,6 +626,9 @@ private:
         if (shoot && !fireHeld_) TouchInput::Press("Fire");
         if (!shoot && fireHeld_) TouchInput::Release("Fire");
         fireHeld_ = shoot;
+        std::vector<Vector3> aims;
+        for (const Seen& e : enemies) aims.push_back(e.aim);
+        panels_.Fight(aims, eyeAt, target->aim, shoot, now_);
 
         // A medikit when the health bar runs low and the button shows one left.
         if (Ready() && player->hitPoints < kLowHealth) {
@@ -681,6 +691,8 @@ private:
     std::vector<AutoplayPurchase> purchases_;
     int won_ = 0;
     bool doubleTried_ = false, freeCashTried_ = false;
+
+    PanelsBot panels_;
 
     // Adverts.
     bool advertUp_ = false, advertRewarded_ = false, advertSkipped_ = false, skipThis_ = false;
@@ -763,6 +775,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         summary.videosWatched = bot.videosWatched();
         summary.videosSkipped = bot.videosSkipped();
         summary.interstitialsClosed = bot.interstitialsClosed();
+        summary.panels = bot.panels();
         summary.videosPaid = TarkAdsManager::videosPaid.get();
         summary.cashFromVideos = TarkAdsManager::videoCashPaid.get();
     }
@@ -800,6 +813,11 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid << " paid ("
         << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; " << s.interstitialsClosed
         << " interstitials closed\n";
+    const AutoplayPanelsFigures& p = s.panels;
+    out << "grenades: " << p.grenadesBought << " bought, " << p.grenadesGiven << " given, " << p.grenadesUsed
+        << " used; medikits: " << p.medikitsBought << " bought, " << p.medikitsGiven << " given, " << p.medikitsUsed
+        << " used" << (p.stockNeverNegative() ? "" : " NEGATIVE STOCK") << "; settings opened "
+        << (p.settingsOpened ? "once" : "never") << '\n';
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -840,6 +858,14 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                           {"cash", s.cashFromVideos},
                           {"payoutsMatch", s.videoPayoutsMatch()},
                           {"interstitialsClosed", s.interstitialsClosed}}},
+                        {"panels",
+                         {{"grenadesBought", s.panels.grenadesBought},
+                          {"grenadesGiven", s.panels.grenadesGiven},
+                          {"grenadesUsed", s.panels.grenadesUsed},
+                          {"medikitsBought", s.panels.medikitsBought},
+                          {"medikitsGiven", s.panels.medikitsGiven},
+                          {"medikitsUsed", s.panels.medikitsUsed},
+                          {"stockNeverNegative", s.panels.stockNeverNegative()}}},
                         {"frames", s.frames},
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_panels.h"
 #include "platform/core/scene.h"
 #include "platform/json/json.h"
 #include "platform/settings/settings.h"
@@ -72,8 +73,9 @@ struct AutoplaySummary {
     std::int64_t cashFromVideos = 0;
     // Every video watched to the end paid once, and only those.
     bool videoPayoutsMatch() const { return videosPaid == videosWatched; }
-    std::string stopped;  // "missions", "minutes", "stuck" or "error"
-    std::string error;    // what went wrong when stopped is "stuck" or "error"
+    AutoplayPanelsFigures panels;  // grenades and medikits bought and used, the settings visit
+    std::string stopped;           // "missions", "minutes", "stuck" or "error"
+    std::string error;             // what went wrong when stopped is "stuck" or "error"
     // With the disk store: empty when every change reached the disk, otherwise the store's
     // status ("read-only because ...", "N values not yet saved ..."); the run then fails.
     std::string notSaved;

@@ -2,6 +2,7 @@
 #include "frontend/generic_popup.h"
 
 #include "services/tark_sound_manager.h"
+#include "wallet/cash_bundles_screen.h"
 
 GenericPopup* GenericPopup::Instance() { return _instance->get(); }
 
@@ -43,5 +44,5 @@ void GenericPopup::DelayForPopupDisable() {
 }
 
 void GenericPopup::ShowIcon() {
-    if (const auto& show = cashScreenShowIcon.get()) show();
+    if (auto* screen = CashBundlesScreen::Instance()) screen->ShowIcon();
 }

@@ -1,11 +1,10 @@
 // The shared message popup: one persistent instance shows a short "success" or "failed"
 // message for 3 seconds of game time, in every scene.
 //
-// Two screens it talks to may not exist (or not be built yet): the cash screen, which puts
-// the cross-promotion icons back for the current screen, and the cross-promotion client,
-// whose icons the popup hides. Each registers a class-wide hook here when it comes up; an
-// unset hook means "not there" and the step is skipped. A hook must itself test that its
-// screen still exists, since the popup outlives scenes.
+// The cross-promotion client, whose icons the popup hides, may not exist: it registers a
+// class-wide hook here when it comes up; an unset hook means "not there" and the step is
+// skipped. The hook must itself test that the client still exists, since the popup outlives
+// scenes.
 #pragma once
 
 #include <functional>
@@ -36,8 +35,6 @@ public:
 
     static inline engine::ClassState<engine::Ref<GenericPopup>> _instance{};
 
-    // `CashBundlesScreen.Instance.ShowIcon()` when the cash screen exists.
-    static inline engine::ClassState<std::function<void()>> cashScreenShowIcon{};
     // `CrossPromoClientController.Instance.HideIcons()` when the client exists.
     static inline engine::ClassState<std::function<void()>> crossPromoHideIcons{};
 };

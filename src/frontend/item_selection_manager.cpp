@@ -195,10 +195,9 @@ void ItemSelectionManager::OnSelectBtnClick() {
     // the story mission of the level last chosen.
     if (main_menu_link::TakeIsFromMainMenu()) PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     Show(itemViewCamera, false);
-    main_menu_link::ShowLoadingScreen();
+    main_menu_link::GoOnFromWeaponShop();
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::ItemSelectNext);
-    // Cross-promotion icons for the Loading screen and hiding the top bar: neither service is
-    // in the game yet.
+    // Cross-promotion icons for the Loading screen: the client is not in the game yet.
     gameObject()->SetActive(false);
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
 }

@@ -3,13 +3,15 @@
 //
 // The ads manager, the analytics manager, the top bar and the cross-promotion client are
 // optional services; where this menu would call one that is not part of the build, the
-// call site says so. The cross-promotion icons and the cash screen are reached through the
-// shared popup's hooks, which those services set when they come up.
+// call site says so. The cross-promotion icons are reached through the shared popup's hook,
+// which the client sets when it comes up.
 #include "frontend/main_menu_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include "frontend/generic_popup.h"
 #include "frontend/item_selection_manager.h"
+#include "frontend/settings_panel.h"
+#include "frontend/top_bar_gameplay.h"
 #include "mission/game_stat.h"
 #include "platform/device/application.h"
 #include "platform/device/cursor.h"
@@ -20,6 +22,7 @@
 #include "services/tark_sound_manager.h"
 #include "state/cash_sum.h"
 #include "state/game_configuration.h"
+#include "wallet/cash_bundles_screen.h"
 
 using namespace engine;
 
@@ -42,8 +45,12 @@ void MainMenuController::Awake() {
     Time::setTimeScale(1.0f);
     instance = Ref<MainMenuController>(this);
     HideIcons();
-    // The cross-promotion client would now show its icons for the MainMenu screen, and the
-    // top bar would show itself with its exit button: neither service is in this build.
+    // The cross-promotion client would now show its icons for the MainMenu screen: it is
+    // not in this build.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        bar->ShowTopBar();
+        bar->ShowExitBtn();
+    }
 
     Bind(StartBtn, [this] { OnStartBtnClick(); });
     Bind(privacyNoBtn, [this] { OnAllNoButtonClick(PrivacyPanel.get()); });
@@ -60,7 +67,7 @@ void MainMenuController::Awake() {
     Bind(rateYesBtn, [this] { OnRateYesClick(RateUsPanel.get()); });
     Bind(moreGameYesBtn, [this] { OnMoreGamesYesClick(MoreGamesPanel.get()); });
 
-    // The top bar's cash text would be refreshed here (top bar not in this build).
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) bar->RefreshTotalCoinsTxt();
     if (GameStat::DummyVar.get() == 1) {
         Show(LevelSelectionPanel, true);
         Show(ItemSelectionPanel, false);
@@ -141,9 +148,11 @@ void MainMenuController::OnButtonClickSound() {
 }
 
 void MainMenuController::TopBarBtnsStatus(bool state) {
-    // The top bar's more-games, settings and watch-video buttons follow `state` once the top
-    // bar exists; it is not in this build.
-    (void)state;
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        bar->MoreGameBtnStatus(state);
+        bar->SettingBtnStatus(state);
+        bar->WatchVideoBtnStatus(state);
+    }
 }
 
 void MainMenuController::HideIcons() {
@@ -151,7 +160,7 @@ void MainMenuController::HideIcons() {
 }
 
 void MainMenuController::RestoreIcons() {
-    if (auto& show = GenericPopup::cashScreenShowIcon.get()) show();
+    if (auto* screen = CashBundlesScreen::Instance()) screen->ShowIcon();
 }
 
 void MainMenuController::HideIcon() { HideIcons(); }
@@ -184,7 +193,7 @@ void MainMenuController::GoToGunSelection() {
 void MainMenuController::GoToTeamSelection() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
     HideIcons();
-    // The top bar's more-games button is hidden here once the top bar exists.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) bar->MoreGameBtnStatus(false);
     Show(teamSelectionPanel, true);
     OnButtonClickSound();
 }
@@ -192,7 +201,7 @@ void MainMenuController::GoToTeamSelection() {
 void MainMenuController::BackFromTeamSelection() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
     RestoreIcons();
-    // The top bar's more-games button is shown again here once the top bar exists.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) bar->MoreGameBtnStatus(true);
     Show(teamSelectionPanel, false);
     OnButtonClickSound();
 }
@@ -212,7 +221,11 @@ void MainMenuController::OnRankingBtnClick() {
 void MainMenuController::OnSettingsBtnClick() {
     OnButtonClickSound();
     HideIcons();
-    Show(SettingsPanel, true);
+    // The kept settings panel of the run (the field names its shown object).
+    if (::SettingsPanel* settings = ::SettingsPanel::Instance())
+        settings->Show();
+    else
+        Show(this->SettingsPanel, true);
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::SettingsBtn);
     // The analytics event SettingsBtn belongs here; the analytics manager is not in this build.
 }
@@ -288,7 +301,7 @@ void MainMenuController::OpenDailyRewardDialogue() {
         if (dailyRewardPanel->transform()->childCount() > 0)
             dailyRewardPanel->transform()->GetChild(0)->gameObject()->SetActive(true);
     }
-    // The top bar hides itself here once it exists.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) bar->HideTopBar();
 }
 
 void MainMenuController::OnWatchVideoBtnClick() {
@@ -308,7 +321,7 @@ void MainMenuController::WatchVideoCallback(const std::string& adState, const st
     Show(RewardPanel, true);
     Invoke(
         "AwardPanelFalse", [this] { AwardPanelFalse(); }, kRewardBannerSeconds);
-    // The top bar's cash text is refreshed here once the top bar exists.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) bar->RefreshTotalCoinsTxt();
 }
 
 void MainMenuController::AwardPanelFalse() { Show(RewardPanel, false); }

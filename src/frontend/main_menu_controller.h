@@ -39,6 +39,8 @@ public:
         talentBtn;
     // The first visit's privacy notice, drawn over the main panel (closed by the back key).
     engine::Ref<engine::GameObject> privacyNotice;
+    // The grenade and medikit screen that the weapon shop's play leads to before the mission.
+    engine::Ref<engine::GameObject> GernadeMedicPanel;
     engine::Ref<engine::Text> musicOnOffText;  // the music button's caption
     std::string privacyLink;
     std::string moreGamesLink;

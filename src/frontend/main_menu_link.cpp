@@ -2,6 +2,7 @@
 #include "frontend/main_menu_link.h"
 
 #include "frontend/main_menu_controller.h"
+#include "frontend/top_bar_gameplay.h"
 #include "platform/engine.h"
 
 namespace main_menu_link {
@@ -35,6 +36,16 @@ void TopBarBtnsStatus(bool state) {
 }
 void ShowLoadingScreen() {
     if (auto* m = Menu()) m->ShowLoadingScreen();
+}
+void GoOnFromWeaponShop() {
+    auto* m = Menu();
+    if (!m) return;
+    if (m->GernadeMedicPanel) {
+        Show(m->GernadeMedicPanel, true);
+        return;
+    }
+    m->ShowLoadingScreen();
+    if (auto* bar = TopBarGameplay::Instance()) bar->HideTopBar();
 }
 bool TakeIsFromMainMenu() {
     bool was = MainMenuController::isFromMainMenu.get();

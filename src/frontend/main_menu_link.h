@@ -14,6 +14,9 @@ void HideLevelSelectionPanel();
 void ShowItemSelectionPanel();  // the menu's ShowItemSelectionPanel(true)
 void TopBarBtnsStatus(bool state);
 void ShowLoadingScreen();
+// After the weapon shop: the grenade and medikit screen when the menu has one (its Next then
+// loads the mission), else the loading screen at once with the top bar hidden.
+void GoOnFromWeaponShop();
 // The menu's isFromMainMenu, read and cleared in one step.
 bool TakeIsFromMainMenu();
 

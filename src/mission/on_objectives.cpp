@@ -2,6 +2,7 @@
 #include "mission/on_objectives.h"
 #include "ads/tark_ads_manager.h"
 
+#include "frontend/top_bar_gameplay.h"
 #include "mission/game_stat.h"
 #include "mission/my_npc_wave_manager.h"
 #include "services/tark_sound_manager.h"
@@ -13,7 +14,7 @@ void OnObjectives::Start() {
 }
 
 void OnObjectives::MyFun() {
-    // Top bar: TopBarGameplay.ShowTopBar() runs here once the top bar exists.
+    if (auto* bar = TopBarGameplay::Instance()) bar->ShowTopBar();
     if (ObjectivePanel) ObjectivePanel->SetActive(true);
     engine::Time::setTimeScale(0.0f);
 }
@@ -27,7 +28,7 @@ void OnObjectives::OkButtonWork() {
     engine::Time::setTimeScale(1.0f);
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->TimeCounterStart();
     if (auto* ads = TarkAdsManager::Instance()) ads->showBanner();
-    // Top bar: TopBarGameplay's HideTopBar() runs here once the top bar exists.
+    if (auto* bar = TopBarGameplay::Instance()) bar->HideTopBar();
     GameStat* outcome = GameStat::instance->get();
     if (outcome) outcome->CheckTalents();
     // Cross-promotion: the icons are hidden here once the cross-promotion client exists.

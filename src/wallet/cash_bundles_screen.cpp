@@ -2,7 +2,6 @@
 #include "wallet/cash_bundles_screen.h"
 
 #include "ads/tark_ads_manager.h"
-#include "frontend/generic_popup.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/game_configuration.h"
 #include "wallet/video_offers.h"
@@ -18,9 +17,6 @@ void CashBundlesScreen::Awake() {
     }
     _instance = Ref<CashBundlesScreen>(this);
     DontDestroyOnLoad(transform()->root()->gameObject());
-    GenericPopup::cashScreenShowIcon = [] {
-        if (auto* screen = Instance()) screen->ShowIcon();
-    };
 }
 
 void CashBundlesScreen::Start() {

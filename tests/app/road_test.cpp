@@ -65,6 +65,10 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
     s.Add({{"cmd", "pref"}, {"key", "0Level_Num"}}, "chosenLevel");
     s.Tap("Canvas/ItemSelectionPanel/selectBtn", "play");
     s.Add({{"cmd", "pref"}, {"key", "Selected_Gun"}}, "gun");
+    // The grenade and medikit screen comes next, under the shop's interstitial.
+    s.Advance(3.1);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn", "adCloseShop");
+    s.Tap("Canvas/GernadeMedicPanel/GernadeNextBtn", "grenadeNext");
     // The loading screen holds 2 seconds; the bank cut scene of environment 1 then runs.
     s.Advance(3);
     s.Add({{"cmd", "scene"}}, "gameplay");
@@ -105,7 +109,8 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
 
     EXPECT_EQ(s.At(a, "menu")["scene"], "MainMenu") << run.out;
     EXPECT_EQ(s.At(a, "notice")["active"], true);
-    for (const char* tap : {"noticeOk", "start", "story", "level", "adClose1", "play", "ok", "adClose2"})
+    for (const char* tap :
+         {"noticeOk", "start", "story", "level", "adClose1", "play", "adCloseShop", "grenadeNext", "ok", "adClose2"})
         EXPECT_EQ(s.At(a, tap)["delivered"], true) << tap << "\n" << run.out;
     EXPECT_EQ(s.At(a, "label")["text"], "1-1");
     EXPECT_EQ(s.At(a, "lockedLevel")["delivered"], false);

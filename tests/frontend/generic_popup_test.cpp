@@ -144,18 +144,14 @@ TEST_F(GenericPopupTest, SuccessPlaysTheSoundOnlyWhenTheManagerExists) {
     EXPECT_TRUE(sfx->isPlaying());
 }
 
-TEST_F(GenericPopupTest, IconHooksRunWhenRegisteredAndAreSkippedOtherwise) {
-    popup->ShowIcon();
+TEST_F(GenericPopupTest, IconHookRunsWhenRegisteredAndIsSkippedOtherwise) {
+    popup->ShowIcon();  // no cash screen: nothing to call
     popup->SetMessageText("Success", "x");
 
-    int shown = 0, hidden = 0;
-    GenericPopup::cashScreenShowIcon = [&] { ++shown; };
+    int hidden = 0;
     GenericPopup::crossPromoHideIcons = [&] { ++hidden; };
     popup->SetMessageText("Success", "x");
     EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(shown, 0);
-    popup->ShowIcon();
-    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(GenericPopupTest, MissingWidgetsAreSkipped) {

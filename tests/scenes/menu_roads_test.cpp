@@ -64,6 +64,7 @@ TEST_F(MenuRoads, InfiniteThenBackThenAStoryLevelPlaysTheStoryMission) {
     TapOk("ItemSelectionBackBtn");
     TapOk("Level_1");
     TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
     ToMission("GamePlay_1");
     EXPECT_EQ(GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode), "No");
     EXPECT_NE(MyNPCWaveManager::instance->get(), nullptr) << "a story mission has its wave manager";
@@ -80,6 +81,7 @@ TEST_F(MenuRoads, ALockedEnvironmentIsNeverLoaded) {
     TapOk("LevelSelectionBackBtn");
     TapOk("GunShopBtn");
     TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
     ToMission("GamePlay_1");
     EXPECT_EQ(LevelIndex::StoredEnvironment(), 0);
     EXPECT_EQ(LevelIndex::Stored(), 0);
@@ -93,6 +95,7 @@ TEST_F(MenuRoads, ALevelPastTheOpenOnesIsNeverLoaded) {
     ToMainMenu();
     TapOk("GunShopBtn");
     TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
     ToMission("GamePlay_1");
     EXPECT_EQ(LevelIndex::Stored(), 19);
 }
@@ -107,6 +110,7 @@ TEST_F(MenuRoads, WeaponsThenPlayOnAFreshStoreIsAPayingStoryMission) {
     ToMainMenu();
     TapOk("GunShopBtn");
     TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
     ToMission("GamePlay_1");
     EXPECT_EQ(GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode), "No");
     KillWholeLevel(run);
@@ -127,7 +131,7 @@ TEST_F(MenuRoads, BackKeyClosesThePanelOnTop) {
     };
     for (const Road& r : {Road{nullptr, "PrivacyNotice"}, Road{"TeamBtn", "teamSelectionPanel"},
                           Road{"talentBtn", "talentPanel"}, Road{"rankingBtn", "rankingPanel"},
-                          Road{"DailyRewardBtn", "dailyRewardPanel"}, Road{"settingsBtn", "SettingsPanel"}}) {
+                          Road{"DailyRewardBtn", "dailyRewardPanel"}, Road{"settingsBtn", "SettingsPanel/_UIRoot"}}) {
         SCOPED_TRACE(r.panel);
         if (r.open) TapOk(r.open);
         ASSERT_TRUE(Shown(r.panel));

@@ -139,6 +139,7 @@ TEST_P(MissionOfferRoads, OfferGivesOnlyWhenWatched) {
     ToMainMenu();
     TapOk("GunShopBtn");
     TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
     run.StepSeconds(2.5);
     ASSERT_EQ(SceneManager::GetActiveScene().name, "GamePlay_1");
     ASSERT_TRUE(StepUntil(

@@ -10,7 +10,9 @@
 #include "platform/kits/adnetworks/ad_kit.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui_query.h"
+#include "frontend/top_bar_gameplay.h"
 #include "scenes/main_menu/menu_panels.h"
+#include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
@@ -87,6 +89,21 @@ TEST_F(VideoOffersTest, CashScreenPaysItsFreeClaimOnceAndEveryThirdVideo) {
 
     Tap("CloseCashScreenBtn");
     EXPECT_FALSE(screen->_UIRoot->activeSelf());
+}
+
+// The bar's video pays 1000 once per watched video; the screen's one-video offer rewrites the
+// bar's figure at once.
+TEST_F(VideoOffersTest, TopBarVideoPaysAThousandAndTheBarShowsIt) {
+    TopBarGameplay* bar = BuildTopBar();
+    StepFrames(1);
+    Watch("_WatchvideoBtn");
+    EXPECT_EQ(Cash(), 1000);
+    Watch("_WatchvideoBtn", true);
+    EXPECT_EQ(Cash(), 1000);
+    Tap("CashPlusBtn");
+    Watch("WatchVideoCoinsBtn");
+    EXPECT_EQ(Cash(), 2000);
+    EXPECT_EQ(bar->_TextCoinsTOtal->text, "2000");
 }
 
 TEST_F(VideoOffersTest, CashBundleScreenCountsItsBundlesInTheStoreAndConfirmsEachPayout) {

@@ -20,6 +20,7 @@
 #include "scenes/gameplay/outcome_panels.h"
 #include "scenes/gameplay/waves.h"
 #include "scenes/gameplay/world.h"
+#include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
 #include "scenes/splash/splash_scene.h"
 #include "services/tark_sound_manager.h"
@@ -119,6 +120,8 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
     stat->RewardOfLevels = rewards;
     const StatsPanel stats = BuildStatsPanel(c, *stat);
     const Overlays overlays = BuildOverlays(c, *stat);
+    BuildInMissionGernadePanel(c, *stat, LoadPanelsContent());
+    BuildFps3(c);
     ConnectEnemyCounter(*outcome.counter, hud, rig, killTargets);
 
     MyNPCWaveManager* waves = BuildWaveManager(env, played, world, rig, hud, stats);

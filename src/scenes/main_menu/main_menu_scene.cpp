@@ -5,11 +5,15 @@
 #include <tuple>
 
 #include "frontend/daily_rewards_hook.h"
+#include "frontend/gernade_medic_selection.h"
 #include "frontend/item_selection_manager.h"
 #include "frontend/main_menu_controller.h"
 #include "frontend/mode_selection.h"
 #include "frontend/new_level_selection.h"
 #include "frontend/new_privacy_policy.h"
+#include "frontend/ranking_manager.h"
+#include "frontend/settings_panel.h"
+#include "frontend/top_bar_gameplay.h"
 #include "platform/audio/audio.h"
 #include "platform/device/quality_settings.h"
 #include "platform/render/camera.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/content/main_menu_content.h"
 #include "scenes/main_menu/menu_panels.h"
+#include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
 #include "wallet/cash_bundles_screen.h"
 #include "wallet/cash_plus_button.h"
@@ -97,9 +102,6 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
     OnTap(widgets.AddButton("zWatchVideoBtn", mp, {-300, 80}, "+100 Video"), cashLabel, &cashPlusButton::zWatchVideo);
     OnTap(widgets.AddButton("zCashBundlesBtn", mp, {-300, 40}, "Cash Bundles"), cashLabel,
           &cashPlusButton::zCashBundles);
-    widgets.AddButton("CashScreenBtn", mp, {-300, 0}, "Cash")->onClick.AddListener([] {
-        if (auto* screen = CashBundlesScreen::Instance()) screen->ShowCashBundleScreen();
-    });
 }
 
 // The level selection (before the shop: see the panel builders' note), the shop it opens and
@@ -135,20 +137,16 @@ void BuildLevelsAndShop(MainMenuController* menu, Transform* canvas, const MainM
     });
 }
 
-// "SettingsPanel" with its close and graphics buttons, and "graphicsQualityPanel" whose three
-// buttons choose engine levels 0, 1 and 2 and carry the quality table's names.
+// The menu's settings are the run's kept settings panel (its close button hides it, so the
+// menu binds none); the preview cameras go off while it shows. "graphicsQualityPanel", whose
+// three buttons choose engine levels 0, 1 and 2 and carry the quality table's names, stays for
+// the back key and the menu's quality actions; the settings panel has its own quality buttons.
 void BuildSettings(MainMenuController* menu, Transform* canvas) {
-    const MenuRef m(menu);
-    GameObject* settings = widgets.AddPanel("SettingsPanel", canvas, false, {500, 360});
-    menu->SettingsPanel = settings;
-    menu->settingCloseBtn = widgets.AddButton("settingCloseBtn", settings->transform(), {200, 150}, "Close");
+    SettingsPanel* settings = BuildSettingsPanel();
+    menu->SettingsPanel = settings->_UIRoot;
+    settings->otherCams = menu->otherCams;
     GameObject* quality = widgets.AddPanel("graphicsQualityPanel", canvas, false, {500, 240});
     menu->graphicsQualityPanel = quality;
-    widgets.AddButton("GraphicsBtn", settings->transform(), {0, 40}, "Graphics")
-        ->onClick.AddListener([q = Ref<GameObject>(quality), m] {
-            if (m) m->OnButtonClickSound();
-            if (q) q->SetActive(true);
-        });
     struct Level {
         const char* name;
         float x;
@@ -207,9 +205,7 @@ void BuildPlaceholderScreens(MainMenuController* menu, Transform* canvas) {
     menu->teamSelectionPanel = team;
     OnTap(widgets.AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), menu,
           &MainMenuController::BackFromTeamSelection);
-    for (auto [name, close, field] :
-         {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel},
-          std::tuple{"rankingPanel", "RankingCloseBtn", &MainMenuController::rankingPanel}}) {
+    for (auto [name, close, field] : {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel}}) {
         GameObject* panel = widgets.AddPanel(name, canvas, false);
         menu->*field = panel;
         widgets.AddButton(close, panel->transform(), {-300, 200}, "Back")
@@ -240,6 +236,10 @@ void BuildDailyRewards(MainMenuController* menu, Transform* canvas, const MainMe
     kit->claimButton = widgets.AddButton("ClaimBtn", dialog->transform(), {-90, -150}, "Claim");
     kit->closeButton = widgets.AddButton("DailyCloseBtn", dialog->transform(), {90, -150}, "Close");
     kit->closeTarget = panel;
+    // The bar went away for the calendar; it comes back with the menu.
+    kit->closeButton->onClick.AddListener([] {
+        if (auto* bar = TopBarGameplay::Instance()) bar->ShowTopBar();
+    });
     kit->onClaim = &DailyRewardsHook::OnClaim;
     // Closed until the player opens it (and locked below four levels).
     panel->SetActive(false);
@@ -269,10 +269,25 @@ void BuildNotices(MainMenuController* menu, Transform* canvas, const MainMenuCon
     loadingScreen->SetActive(false);
 }
 
+// The ranking and the grenade and medikit screen (between the weapon shop and the mission).
+void BuildSidePanels(MainMenuController* menu, Transform* canvas) {
+    const PanelsContent content = LoadPanelsContent();
+    RankingManager* ranking = BuildRankingPanel(canvas, content);
+    GameObject* rankingPanel = ranking->gameObject();
+    menu->rankingPanel = rankingPanel;
+    widgets.AddButton("RankingCloseBtn", rankingPanel->transform(), {-300, 200}, "Back")
+        ->onClick.AddListener([p = Ref<GameObject>(rankingPanel), m = MenuRef(menu)] {
+            if (m) m->OnAllNoButtonClick(p.get());
+        });
+    menu->GernadeMedicPanel = BuildGernadeMedicPanel(canvas, content, true)->gameObject();
+}
+
 }  // namespace
 
 void BuildMainMenuScene() {
     const MainMenuContent content = LoadMainMenuContent();
+    // The bar first: the menu controller shows it when it wakes.
+    BuildTopBar();
     MainMenuController* menu = BuildController();
     Transform* canvas = SceneWidgets::AddCanvas("Canvas")->transform();
     BuildMainPanel(menu, canvas);
@@ -280,6 +295,7 @@ void BuildMainMenuScene() {
     BuildSettings(menu, canvas);
     BuildQuestions(menu, canvas, content);
     BuildPlaceholderScreens(menu, canvas);
+    BuildSidePanels(menu, canvas);
     BuildDailyRewards(menu, canvas, content);
     BuildNotices(menu, canvas, content);
 }

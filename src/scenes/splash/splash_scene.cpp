@@ -11,6 +11,7 @@
 #include "scenes/content/clips_content.h"
 #include "scenes/content/main_menu_content.h"
 #include "scenes/main_menu/menu_panels.h"
+#include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 #include "sdk_common/tark_logs_manager.h"
@@ -56,6 +57,7 @@ void BuildServices() {
     // The cash-bundle offers pay into the player's wallet, which every label reads as "Cash".
     BuildCashBundlesManager(GameConfiguration::CashKey);
     BuildCashBundlesScreen();
+    BuildSettingsPanel();
 }
 
 }  // namespace

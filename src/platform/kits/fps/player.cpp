@@ -208,6 +208,8 @@ void LookController::Awake() {
     if (!body) body = transform()->parent() ? transform()->parent() : transform();
 }
 
+void LookController::SetTouchSmoothing(float smoothing) { sensitivityX = sensitivityY = 3.0f * smoothing; }
+
 void LookController::SetBaseOrientation(Quaternion q) {
     baseOrientation = q.normalized();
     yaw = pitch = 0;

@@ -137,6 +137,9 @@ public:
     Quaternion baseOrientation{};
 
     void SetBaseOrientation(Quaternion q);
+    // The touch-look smoothing the settings store ("touchsmooths", 0..3): both axes turn at
+    // three times it, so the stored default 0.4 gives 1.2.
+    void SetTouchSmoothing(float smoothing);
     void Awake() override;
     void Update() override;
 

@@ -1,0 +1,117 @@
+// See game_play_panel.h.
+#include "frontend/game_play_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/top_bar_gameplay.h"
+#include "platform/prefs/prefs_store.h"
+#include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
+
+using namespace engine;
+
+void GamePlayPanel::Start() {
+    if (HomeBtn)
+        HomeBtn->onClick.AddListener([self = Ref<GamePlayPanel>(this)] {
+            if (self) self->OnHomeBtnClick();
+        });
+    if (resumeBtn)
+        resumeBtn->onClick.AddListener([self = Ref<GamePlayPanel>(this)] {
+            if (self) self->OnResumeBtnClick();
+        });
+    if (nextBtn)
+        nextBtn->onClick.AddListener([self = Ref<GamePlayPanel>(this)] {
+            if (self) self->OnNextBtnClick();
+        });
+}
+
+void GamePlayPanel::OnEnable() {
+    const float smoothing = PlayerPrefs::GetFloat(PrefKey::TouchSmooths, PrefKey::TouchSmoothsDefault);
+    if (SmoothMouseSlider) SmoothMouseSlider->SetValueWithoutNotify(smoothing / 3.0f);
+    if (TouchPadFar) TouchPadFar->SetTouchSmoothing(SmoothMouseSlider ? SmoothMouseSlider->value() * 3.0f : smoothing);
+    if (auto* bar = TopBarGameplay::Instance()) bar->ShowTopBar();
+    ShowSwitch(soundsOnOffText, SoundImg, TarkSoundManager::isSoundON());
+    ShowSwitch(musicOnOffText, MusicImg, TarkSoundManager::isMusicON());
+    PlayerPrefs::SetFloat(PrefKey::TouchSmooths, smoothing);
+}
+
+void GamePlayPanel::OnDisable() {
+    if (auto* bar = TopBarGameplay::Instance()) bar->HideTopBar();
+}
+
+void GamePlayPanel::ShowSwitch(const Ref<Text>& caption, const Ref<Image>& image, bool on) {
+    if (!caption) return;
+    caption->text = on ? "ON" : "OFF";
+    if (image) image->sprite = on ? ONSprite : OFFSprite;
+}
+
+void GamePlayPanel::ChangetouchSmoothValue() {
+    if (!SmoothMouseSlider) return;
+    float v = SmoothMouseSlider->value();
+    v = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+    PlayerPrefs::SetFloat(PrefKey::TouchSmooths, v * 3.0f);
+    if (TouchPadFar) TouchPadFar->SetTouchSmoothing(v * 3.0f);
+}
+
+void GamePlayPanel::ButtonPressed() {
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+    Time::setTimeScale(1.0f);
+}
+
+void GamePlayPanel::OnHomeBtnClick() {
+    ButtonPressed();
+    if (const auto& show = showLoadingPanel.get()) show();
+    SceneManager::LoadScene("MainMenu");
+}
+
+void GamePlayPanel::OnReplayBtnCLick() {
+    ButtonPressed();
+    if (const auto& show = showLoadingPanel.get()) show();
+    SceneManager::LoadScene(kGameplayScene);
+}
+
+void GamePlayPanel::OnResumeBtnClick() {
+    ButtonPressed();
+    gameObject()->SetActive(false);
+}
+
+void GamePlayPanel::OnNextBtnClick() {
+    ButtonPressed();
+    PlayerPrefs::SetInt(GameConfiguration::SelectedLevelKey,
+                        PlayerPrefs::GetInt(GameConfiguration::SelectedLevelKey, 0) + 1);
+    if (const auto& show = showLoadingPanel.get()) show();
+    SceneManager::LoadScene(kGameplayScene);
+}
+
+void GamePlayPanel::OnSoundBtnClick() {
+    const bool wasOn = TarkSoundManager::isSoundON();
+    TarkSoundManager::setSoundValue(wasOn ? 0 : 1);
+    ShowSwitch(soundsOnOffText, SoundImg, !wasOn);
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+}
+
+void GamePlayPanel::OnMusicBtnClick() {
+    sceneName = SceneManager::GetActiveScene().name;
+    TarkSoundManager* sound = TarkSoundManager::Instance();
+    if (TarkSoundManager::isMusicON()) {
+        TarkSoundManager::setMusicValue(0);
+        ShowSwitch(musicOnOffText, MusicImg, false);
+        if (sound) sound->StopBgMusic();
+        return;
+    }
+    TarkSoundManager::setMusicValue(1);
+    if (musicOnOffText) musicOnOffText->text = "ON";
+    // Every gameplay scene ("GamePlay", "GamePlay_1".., and "Chapter" scenes) gets its music
+    // back, as the settings panel's switch does in the objective levels' scene.
+    const char* music = nullptr;
+    if (sceneName == "MainMenu")
+        music = "Music_MainMenu";
+    else if (sceneName.rfind(kGameplayScene, 0) == 0 || sceneName.find("Chapter") != std::string::npos)
+        music = "GamePlayBG";
+    if (music && sound) {
+        sound->PlayBGMusic(music);
+        if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMusicVolume);
+    }
+    if (MusicImg) MusicImg->sprite = ONSprite;
+}

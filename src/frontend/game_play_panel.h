@@ -1,0 +1,47 @@
+// The in-game panel of the objective levels' scene ("GamePlay"), used for pause and for the
+// level results: home, replay, resume and next buttons, the sound and music switches and the
+// touch-look slider. It shows the top bar while it is up and hides it again when it closes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/kits/fps/player.h"
+#include "platform/ui/widgets.h"
+
+class GamePlayPanel : public engine::Behaviour {
+public:
+    static constexpr const char* kGameplayScene = "GamePlay";
+    static constexpr float kMusicVolume = 0.7f;
+
+    // Scene data, in declared order.
+    engine::Ref<engine::Button> HomeBtn, ReplayBtn, resumeBtn, nextBtn;
+    engine::Ref<engine::Text> RewardsTxt, enemykillsTxt, headshotCountTxt;
+    engine::Sprite ONSprite, OFFSprite;
+    engine::Ref<engine::Image> SoundImg, MusicImg;
+    engine::Ref<engine::Slider> SmoothMouseSlider;
+    engine::Ref<engine::fps::LookController> TouchPadFar;
+    engine::Ref<engine::Text> soundsOnOffText, musicOnOffText;
+    std::string sceneName;
+
+    // Shows the gameplay controller's loading panel (UIController.LoadingPanel) when that
+    // controller lives; set by the scene that has one.
+    static inline engine::ClassState<std::function<void()>> showLoadingPanel{};
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnHomeBtnClick();
+    void OnReplayBtnCLick();
+    void OnResumeBtnClick();
+    void OnNextBtnClick();
+    void OnSoundBtnClick();
+    void OnMusicBtnClick();
+    void ChangetouchSmoothValue();
+
+private:
+    void ButtonPressed();
+    void ShowSwitch(const engine::Ref<engine::Text>& caption, const engine::Ref<engine::Image>& image, bool on);
+};

@@ -1,0 +1,130 @@
+// See settings_panel.h.
+#include "frontend/settings_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/generic_popup.h"
+#include "frontend/main_menu_controller.h"
+#include "frontend/top_bar_gameplay.h"
+#include "platform/device/quality_settings.h"
+#include "platform/prefs/prefs_store.h"
+#include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
+#include "wallet/cash_bundles_screen.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color kUnchosenTint{0.5f, 0.5f, 0.5f, 1.0f};
+}  // namespace
+
+SettingsPanel* SettingsPanel::Instance() { return _instance->get(); }
+
+void SettingsPanel::Awake() {
+    if (SettingsPanel* live = Instance(); live && live != this) {
+        Destroy(gameObject());
+        return;
+    }
+    _instance = Ref<SettingsPanel>(this);
+    DontDestroyOnLoad(transform()->root()->gameObject());
+}
+
+void SettingsPanel::Show() {
+    if (const auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    SetValues();
+    if (_UIRoot) _UIRoot->SetActive(true);
+    // Drawn under the top bar: in a shared parent the panel goes just before it; as root
+    // canvases the bar's higher sorting order already puts it on top.
+    if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
+        Transform* barT = bar->transform();
+        if (barT->parent() && barT->parent() == transform()->parent())
+            transform()->SetSiblingIndex(barT->GetSiblingIndex() - 1);
+    }
+}
+
+void SettingsPanel::Hide() {
+    if (_UIRoot) _UIRoot->SetActive(false);
+    if (auto* screen = CashBundlesScreen::Instance()) screen->ShowIcon();
+}
+
+void SettingsPanel::SetValues() {
+    if (smoothMouse)
+        smoothMouse->SetValueWithoutNotify(PlayerPrefs::GetFloat(PrefKey::TouchSmooths, PrefKey::TouchSmoothsDefault) /
+                                           3.0f);
+    SetCamerasOff(true);
+    ShowSwitch(soundsOnOffText, soundImage, TarkSoundManager::isSoundON());
+    ShowSwitch(musicOnOffText, musicImage, TarkSoundManager::isMusicON());
+}
+
+void SettingsPanel::PanelHidden() { SetCamerasOff(false); }
+
+void SettingsPanel::SetCamerasOff(bool off) {
+    for (const Ref<Camera>& cam : otherCams)
+        if (cam) cam->gameObject()->SetActive(!off);
+    if (!otherCams.empty()) MainMenuController::CamsAreoff = off;
+}
+
+void SettingsPanel::ShowSwitch(const Ref<Text>& caption, const Ref<Image>& image, bool on) {
+    if (caption) caption->text = on ? "ON" : "OFF";
+    if (image) image->sprite = on ? onSprite : offSprite;
+}
+
+void SettingsPanel::ChangeSensitivity() {
+    if (!smoothMouse) return;
+    float v = smoothMouse->value();
+    v = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+    // The look component of the scene on show (the kept panel may hold one of a scene gone).
+    smoothMouseLook = Ref<fps::LookController>(FindObjectOfType<fps::LookController>());
+    if (smoothMouseLook) smoothMouseLook->SetTouchSmoothing(v * 3.0f);
+    PlayerPrefs::SetFloat(PrefKey::TouchSmooths, v * 3.0f);
+}
+
+void SettingsPanel::OnSoundBtnClick() {
+    const bool wasOn = TarkSoundManager::isSoundON();
+    TarkSoundManager::setSoundValue(wasOn ? 0 : 1);
+    ShowSwitch(soundsOnOffText, soundImage, !wasOn);
+    Log::Info(wasOn ? "OFF" : "ON");
+    // Heard only when sound has just come on.
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+}
+
+void SettingsPanel::OnMusicBtnClick() {
+    sceneName = SceneManager::GetActiveScene().name;
+    TarkSoundManager* sound = TarkSoundManager::Instance();
+    if (TarkSoundManager::isMusicON()) {
+        TarkSoundManager::setMusicValue(0);
+        ShowSwitch(musicOnOffText, musicImage, false);
+        if (sound) sound->StopBgMusic();
+        return;
+    }
+    TarkSoundManager::setMusicValue(1);
+    if (musicOnOffText) musicOnOffText->text = "ON";
+    const char* music = sceneName == "MainMenu" ? "Music_MainMenu" : sceneName == "GamePlay" ? "GamePlayBG" : nullptr;
+    if (music && sound) {
+        sound->PlayBGMusic(music);
+        if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMusicVolume);
+    }
+    if (musicImage) musicImage->sprite = onSprite;
+}
+
+void SettingsPanel::SetQuality(int choice) {
+    const Ref<Image>* images[] = {&lowQualityImage, &mediumQualityImage, &highQualityImage};
+    for (int i = 0; i < 3; ++i)
+        if (*images[i]) (*images[i])->color = i == choice ? Color::white() : kUnchosenTint;
+    PlayerPrefs::SetInt(PrefKey::QualityLevel, choice + 1);
+    QualitySettings::SetQualityLevel(choice);
+    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+}
+
+void SettingsPanel::SetLowQuality() { SetQuality(0); }
+void SettingsPanel::SetMediumQuality() { SetQuality(1); }
+void SettingsPanel::SetHighQuality() { SetQuality(2); }
+
+void SettingsPanelRoot::OnEnable() {
+    if (panel) panel->SetValues();
+}
+
+void SettingsPanelRoot::OnDisable() {
+    if (panel) panel->PanelHidden();
+}
