@@ -7,6 +7,9 @@ SQUAD_PACKAGES=(cmake g++ make pkg-config git libsqlite3-dev nlohmann-json3-dev 
   libcpp-httplib-dev clang libclang-rt-14-dev)
 # The desktop's sound: the mixer, and the tools that make the game's sounds at build time.
 SQUAD_PACKAGES+=(libsdl2-mixer-dev sox espeak-ng)
+# The desktop window (squad play) and its tests under a virtual X server; a build without
+# them leaves the window out.
+SQUAD_PACKAGES+=(libsdl2-dev libimgui-dev libglm-dev libgl-dev libgl1-mesa-dri xvfb xauth)
 
 squad_install_packages() {
   local missing=()

@@ -22,6 +22,7 @@
 #include "app/autoplay.h"
 #include "app/config_server.h"
 #include "app/drive.h"
+#include "app/play_entry.h"
 #include "platform/settings/settings.h"
 
 namespace squad {
@@ -29,11 +30,6 @@ namespace squad {
 namespace {
 
 constexpr int kRefused = 2;
-
-int LaterSubcommand(const char* name, const char* what) {
-    std::fprintf(stderr, "squad %s: %s comes in a later version of this build\n", name, what);
-    return kRefused;
-}
 
 // Edits from a to b: insert, delete, replace, or swap two neighbours (the commonest slip).
 std::size_t EditDistance(std::string_view a, std::string_view b) {
@@ -181,6 +177,7 @@ int RunCli(int argc, char** argv) {
     bool settingsJson = false;
     settings->add_flag("--json", settingsJson, "print the settings of this run as one JSON document instead");
     auto* play = app.add_subcommand("play", "the desktop game in a window");
+    PlayRunner runPlay = GetPlayEntry() ? GetPlayEntry()(*play) : nullptr;
     ConfigServerCommand configServer(app);
 
     try {
@@ -260,7 +257,11 @@ int RunCli(int argc, char** argv) {
         return summary.ok() ? 0 : 1;
     }
     if (configServer.chosen()) return configServer.Run();
-    if (*play) return LaterSubcommand("play", "the desktop window");
+    if (*play) {
+        if (runPlay) return runPlay({source, *loaded.settings});
+        std::fprintf(stderr, "squad play: this build has no desktop window (it was built without SDL2)\n");
+        return kRefused;
+    }
     return kRefused;
 }
 

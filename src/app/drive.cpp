@@ -5,6 +5,7 @@
 #include "app/drive_analytics_commands.h"
 #include "app/drive_mission_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -201,10 +202,27 @@ void DriveSession::StartRun(const engine::Settings& settings, std::uint64_t seed
     engine::RuntimeOptions ro;
     ro.seed = seed;
     ro.buildList = options_.buildList;
+    if (options_.clock) ro.clock = options_.clock();
     runtime_ = std::make_unique<engine::Runtime>(std::move(ro));
+    ++runsStarted_;
     // A new run reset every class-wide value, the current settings among them.
     engine::Settings::SetCurrent(settings);
     logMark = engine::Log::WrittenCount();
+}
+
+void DriveSession::StepFrames(int frames) {
+    for (int i = 0; i < frames && booted() && !runtime_->failed() && !runtime_->quitRequested(); ++i) {
+        if (options_.stepFrame)
+            options_.stepFrame(*runtime_);
+        else
+            runtime_->Step();
+    }
+}
+
+void DriveSession::StepSeconds(double seconds) {
+    if (!booted()) return;
+    double dt = runtime_->clock().frameSeconds();
+    StepFrames(std::max(1, static_cast<int>(std::llround(seconds / dt))));
 }
 
 int DriveSession::StableId(engine::GameObject& object) {

@@ -30,6 +30,10 @@ struct DriveOptions {
     engine::SettingsSource source;              // reloaded, with a boot's own overrides, at every boot
     engine::Settings settings;                  // as loaded from `source`
     std::vector<engine::SceneEntry> buildList;  // empty: the game's build list
+    // Each run's clock; empty: the simulated 1/60 s frame (the window passes its real clock).
+    std::function<std::unique_ptr<engine::Clock>()> clock;
+    // One frame of a run; empty: Runtime::Step. The window steps, draws and shows a frame.
+    std::function<void(engine::Runtime&)> stepFrame;
 };
 
 struct DriveAnswer {
@@ -118,12 +122,18 @@ public:
 
     // For handlers.
     bool booted() const { return runtime_ != nullptr; }
+    // Runs started so far (each boot is one): tells a new runtime from an old one at the same address.
+    std::uint64_t runsStarted() const { return runsStarted_; }
     engine::Runtime& runtime() { return *runtime_; }
     const DriveOptions& options() const { return options_; }
     const DriveRegistry& registry() const { return registry_; }
     // Starts a new run: the old runtime (if any) ends first, class-wide state resets.
     void StartRun(const engine::Settings& settings, std::uint64_t seed);
     void EndRun();
+    // Frames of the run through the session's stepper, stopping early on a failed or quit run;
+    // seconds as the runtime counts them (the nearest number of frames, at least one).
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
     void Finish() { finished_ = true; }
     // Number of log lines written when the log was last read.
     std::uint64_t logMark = 0;
@@ -139,6 +149,7 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<engine::Ref<engine::GameObject>> stableIds_;  // id n is element n - 1
     bool finished_ = false;
+    std::uint64_t runsStarted_ = 0;
 };
 
 // Shared by every module's handlers.

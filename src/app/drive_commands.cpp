@@ -308,12 +308,12 @@ DriveAnswer Advance(DriveSession& s, DriveArgs& args) {
     if (frames) {
         auto n = args.Int("frames", 1, kMaxFramesPerAdvance);
         if (!n) return args.Fail();
-        s.runtime().StepFrames(static_cast<int>(*n));
+        s.StepFrames(static_cast<int>(*n));
     } else {
         auto t = args.Number("seconds", 0, kMaxSecondsPerAdvance);
         if (!t) return args.Fail();
         if (*t == 0) return DriveAnswer::Fail("key \"seconds\": expected more than 0");
-        s.runtime().StepSeconds(*t);
+        s.StepSeconds(*t);
     }
     return SettleDriveAnswer(s, {{"time", DriveFloat(engine::Time::time())}});
 }
@@ -523,7 +523,7 @@ DriveAnswer AudioCmd(DriveSession& s, DriveArgs& args) {
 DriveAnswer Back(DriveSession& s, DriveArgs&) {
     // Held for exactly one frame: GetKeyDown reads true in that frame's Update only.
     engine::Input::Press(engine::KeyCode::Escape);
-    s.runtime().Step();
+    s.StepFrames(1);
     engine::Input::Release(engine::KeyCode::Escape);
     return SettleDriveAnswer(s, Json::object());
 }

@@ -396,7 +396,6 @@ TEST(Cli, RefusesBadSettingsAndLaterSubcommands) {
         {{}, "subcommand"},
         {{"autoplay", "--missions", "0"}, "--missions"},
         {{"autoplay", "--store", "cloud"}, "--store"},
-        {{"play"}, "later version"},
     };
     for (const auto& c : cases) {
         auto run = squadtest::RunSquad(c.args, "{\"cmd\":\"help\"}\n");

@@ -1,0 +1,86 @@
+// Keyboard and mouse to the game, through the same doors a touch screen uses: the touch kit's
+// buttons and axes, the keyboard keys of platform/core/input.h, and the shared press of
+// platform/ui for clicks, so gameplay code cannot tell a window from a phone.
+//
+// While playing (the game hid the cursor and nothing covers the screen's centre) the mouse is
+// captured: it looks around, the left button fires and the right one zooms. Otherwise it is
+// a finger on the UI: a button is clicked where the button is let go over it, a slider
+// follows the pointer while held, and an on-screen touch button is held as long as the
+// mouse button is.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/ui_painter.h"
+#include "platform/core/input.h"
+#include "platform/core/ref.h"
+
+union SDL_Event;
+
+namespace squad::desktop {
+
+enum class Action { Forward, Back, Left, Right, Jump, Reload, Grenade, Medikit, NextWeapon, Pause, Count };
+
+struct ActionInfo {
+    Action action;
+    const char* name;         // the settings' word for it ("Forward")
+    const char* defaultKey;   // an SDL key name ("W")
+};
+const std::vector<ActionInfo>& Actions();
+
+// Which key does what; the defaults are WASD, Space, R, G, H, Q and Escape.
+class KeyMap {
+public:
+    KeyMap();
+    // "Action=Key,Action=Key" (SDL key names, e.g. "Forward=Up,Jump=Left Shift"); an unknown
+    // action or key is refused with a message and leaves the map as it was.
+    bool Parse(const std::string& text, std::string* error);
+    std::optional<Action> ActionOf(int sdlKey) const;
+    int KeyOf(Action a) const { return keys_[static_cast<int>(a)]; }
+
+private:
+    std::array<int, static_cast<int>(Action::Count)> keys_{};
+};
+
+class DesktopInput {
+public:
+    explicit DesktopInput(KeyMap keys = {}) : keys_(std::move(keys)) {}
+
+    // One window event. `map` places the pointer on the UI.
+    void Handle(const SDL_Event& event, const UiToWindow& map);
+    // Synthetic input (the window's drive commands): the same paths as the events.
+    void Key(int sdlKey, bool down);
+    void MouseButton(int button, bool down, float px, float py, const UiToWindow& map);
+    void MouseMotion(float px, float py, float dx, float dy, const UiToWindow& map);
+
+    // Hands this frame's state to the game; call just before the runtime's frame.
+    void BeforeFrame();
+    // After the frame: one-frame keys go up, the look deltas start over.
+    void AfterFrame();
+    // Focus lost or the run ended: every held key and button lets go.
+    void ReleaseAll();
+
+    // Whether the mouse steers the view now (see the file comment); the window captures it.
+    bool WantsCapture() const;
+    void SetCaptured(bool captured) { captured_ = captured; }
+    const engine::GameObject* pressedWidget() const { return pressed_.get(); }
+    float lookSensitivity = 0.12f;
+
+private:
+    void ActionChanged(Action a, bool down);
+
+    KeyMap keys_;
+    std::array<bool, static_cast<int>(Action::Count)> held_{};
+    std::vector<engine::KeyCode> releaseAfterFrame_;
+    float lookX_ = 0, lookY_ = 0;
+    bool captured_ = false;
+    bool fireHeld_ = false, zoomHeld_ = false;
+    engine::Ref<engine::GameObject> pressed_;  // the UI widget the left button went down on
+    bool pressedTouch_ = false;
+};
+
+}  // namespace squad::desktop

@@ -1,0 +1,55 @@
+// `squad play`: the game in a window. A drive session (src/app/drive.h) holds the run, so a
+// script given with --drive speaks exactly the commands of `squad drive`; the window steps
+// the frames. Each frame: the window's events, the input handed to the touch kit and the
+// keyboard, one runtime frame, then the world and the UI model drawn and shown. A script's
+// `advance` runs that many window frames; the window's own commands (click, key, look,
+// screenshot) act as the mouse and keyboard would.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/drive.h"
+#include "desktop/window.h"
+
+namespace squad::desktop {
+
+struct PlayOptions {
+    WindowOptions window;
+    // Frames to run before the session ends by itself; 0: until the window is closed.
+    long frames = 0;
+    std::string screenshot;  // written after the last frame
+    std::string driveScript;
+    // "real": the wall clock; "fixed": 1/60 s a frame whatever the window manages, so a
+    // scripted session ends the same on any machine.
+    bool fixedClock = false;
+    // Commands run before the script (or, without one, before play starts).
+    std::vector<std::string> startCommands;
+};
+
+// Extension points of a window session, for the services that live with the window (the
+// audio back end, the replay recorder). Each hears every run the session starts (a boot
+// makes a new runtime) and every frame, in the order they were added.
+class SessionPart {
+public:
+    virtual ~SessionPart() = default;
+    virtual void RunStarted(engine::Runtime& runtime) {}
+    // Just before the runtime's frame, after the window's input went to the game.
+    virtual void BeforeFrame(engine::Runtime& runtime) {}
+    // After the frame was stepped and drawn.
+    virtual void AfterFrame(engine::Runtime& runtime) {}
+    // The session ends (the runtime, if any, still exists).
+    virtual void Ending(engine::Runtime* runtime) {}
+};
+
+class PlaySession;
+
+// Exit codes: 0 done, 1 the run failed (bad content) or a command could not be carried
+// out, 2 refused options or script, 3 no display for the window.
+int RunPlay(const PlayOptions& options, const DriveOptions& drive, std::ostream& out, std::ostream& errors,
+            std::vector<std::unique_ptr<SessionPart>> parts = {});
+
+}  // namespace squad::desktop

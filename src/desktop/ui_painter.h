@@ -1,0 +1,53 @@
+// Draws the UI model as it stands: every drawn widget of ui::DrawOrder() in its rect, scaled
+// from UI units to the window. The game ships no art, so a picture with a name and no pixels
+// is a tile in a colour of its own (from the name) carrying the name; decoded pixels are
+// drawn as they are.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/ui/ui_query.h"
+
+struct ImDrawList;
+
+namespace squad::desktop {
+
+// UI units (y up, from ui::ScreenSize) to window pixels (y down) and back.
+struct UiToWindow {
+    engine::Vector2 screen{800, 480};
+    float width = 800, height = 480;
+
+    float X(float x) const { return x * width / screen.x; }
+    float Y(float y) const { return height - y * height / screen.y; }
+    engine::Vector2 ToUi(float px, float py) const { return {px * screen.x / width, (height - py) * screen.y / height}; }
+};
+
+// The colour a picture of this name is drawn in when it has no pixels (the same every run).
+engine::Color SpriteTileColor(const std::string& name);
+
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // `pressed`: the widget the mouse button is held on (drawn pressed); may be null.
+    void Paint(ImDrawList& list, const UiToWindow& map, const engine::GameObject* pressed);
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    unsigned Texture(const std::shared_ptr<const engine::SpritePixels>& pixels);
+
+    struct CachedTexture {
+        std::weak_ptr<const engine::SpritePixels> pixels;
+        unsigned id = 0;
+    };
+    std::map<const engine::SpritePixels*, CachedTexture> textures_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace squad::desktop

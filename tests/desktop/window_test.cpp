@@ -1,0 +1,72 @@
+// The window as a person sees it: what is drawn where, by the pixels of its screenshots.
+#include <gtest/gtest.h>
+
+#include "window_session.h"
+
+namespace {
+
+using squadtest::ReadShot;
+using squadtest::RectIn;
+using squadtest::Rgb;
+using squadtest::Shot;
+
+class Window : public squadtest::WindowSession {};
+
+// In an 800 x 480 window one UI unit is one pixel; the window's y runs down.
+struct Edge {
+    int inLeft, inRight, outside, y;
+};
+Edge EdgesOf(const std::vector<float>& r) {
+    return {static_cast<int>(r[0]) + 4, static_cast<int>(r[2]) - 4, static_cast<int>(r[0]) - 4,
+            480 - static_cast<int>((r[1] + r[3]) / 2)};
+}
+
+TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) {
+    const std::string start = "Canvas/MainMenuPanel/StartBtn";
+    const std::string story = "Canvas/LevelSelectionPanel/ModePanel/StoryModeBtn";
+    auto run = Play(squadtest::Lines({
+                        R"({"cmd":"boot","scene":"MainMenu","seed":3})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tap","target":"Canvas/PrivacyNotice/PrivacyNoticeOkBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("menu.png") + R"("})",
+                        R"({"cmd":"click","target":")" + start + R"("})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("modes.png") + R"("})",
+                    }),
+                    20);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto answers = run.Answers();
+    ASSERT_EQ(answers.size(), 10u) << run.out;
+    for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
+    EXPECT_EQ(answers[6]["under"], start) << "the click went where the button is drawn";
+
+    auto startRect = RectIn(answers[4], start);
+    auto storyRect = RectIn(answers[8], story);
+    ASSERT_EQ(startRect.size(), 4u) << "Play is drawn on the menu";
+    ASSERT_EQ(storyRect.size(), 4u) << "the mode panel is open after the click";
+    EXPECT_TRUE(RectIn(answers[4], story).empty()) << "the mode panel is closed before it";
+
+    Shot menu = ReadShot(File("menu.png")), modes = ReadShot(File("modes.png"));
+    ASSERT_TRUE(menu.ok()) << menu.error;
+    ASSERT_TRUE(modes.ok()) << modes.error;
+    ASSERT_EQ(menu.pixels->width, 800);
+    ASSERT_EQ(menu.pixels->height, 480);
+
+    // A button's face fills its rect and ends at its edge.
+    Edge e = EdgesOf(startRect);
+    EXPECT_EQ(menu.At(e.inLeft, e.y).Distance(menu.At(e.inRight, e.y)), 0);
+    EXPECT_GT(menu.At(e.inLeft, e.y).Distance(menu.At(e.outside, e.y)), 40)
+        << menu.At(e.inLeft, e.y) << " inside, " << menu.At(e.outside, e.y) << " outside";
+
+    // The story button appears at its rect once the panel is open, where nothing was before.
+    Edge s = EdgesOf(storyRect);
+    EXPECT_EQ(modes.At(s.inLeft, s.y).Distance(modes.At(s.inRight, s.y)), 0);
+    EXPECT_GT(modes.At(s.inLeft, s.y).Distance(modes.At(s.outside, s.y)), 40);
+    EXPECT_GT(modes.At(s.inLeft, s.y).Distance(menu.At(s.inLeft, s.y)), 40)
+        << "the mode panel's button was drawn before it opened";
+}
+
+}  // namespace
