@@ -2,9 +2,13 @@
 // - main thread: checks the address, hands a Transfer to the run's WebRequestPump, and at each
 //   frame end publishes the finished ones into their WebRequest (and logs failures);
 // - worker thread (one per run, started by the first request): owns the libcurl multi handle
-//   and every easy handle, fills each Transfer and sets its `finished` flag last.
+//   and every easy handle, fills each Transfer and sets its `finished` flag last;
+// - decoding thread (one per run, started by the first picture that arrived): decodes the
+//   pictures the worker hands it, so a large picture holds up neither a frame nor the other
+//   transfers, and then sets the picture's `finished` flag.
 // A Transfer is touched by one thread at a time: by the main thread until it is queued, by the
-// worker until `finished` is set (release), by the main thread again after it reads it (acquire).
+// worker (then the decoding thread) until `finished` is set (release), by the main thread
+// again after it reads it (acquire).
 #include "platform/net/web_request.h"
 
 #include <curl/curl.h>
@@ -13,6 +17,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -28,6 +34,7 @@ struct WebRequest::Transfer {
     // Fixed before the transfer is queued.
     std::string url;
     WebRequestOptions options;
+    std::optional<PictureLimits> pictureLimits;
     // Worker-side while running.
     std::string body;
     bool overLimit = false;
@@ -36,6 +43,7 @@ struct WebRequest::Transfer {
     WebResult result = WebResult::InProgress;
     long responseCode = 0;
     std::string error;
+    DecodedPicture picture;
     std::atomic<bool> finished{false};
 
     void Finish(WebResult r, std::string why) {
@@ -110,9 +118,13 @@ public:
 
 private:
     void Run();
+    void Decode();
+    // Worker thread: a picture that arrived goes to the decoding thread instead of finishing.
+    void QueueDecode(std::shared_ptr<WebRequest::Transfer> t);
     bool StartTransfer(const std::shared_ptr<WebRequest::Transfer>& t,
                        std::unordered_map<CURL*, std::shared_ptr<WebRequest::Transfer>>& active);
-    void Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code);
+    // True when the transfer is finished; false when its picture still has to be decoded.
+    bool Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code);
 
     std::vector<std::shared_ptr<WebRequest>> pending_;  // main thread only, in send order
 
@@ -121,6 +133,12 @@ private:
     bool stop_ = false;                                            // guarded by mutex_
     CURLM* multi_ = nullptr;
     std::thread worker_;
+
+    std::mutex decodeMutex_;
+    std::condition_variable decodeWake_;
+    std::deque<std::shared_ptr<WebRequest::Transfer>> decodeQueue_;  // guarded by decodeMutex_
+    bool decodeStop_ = false;                                        // guarded by decodeMutex_
+    std::thread decoder_;  // started and joined by the worker thread only
 };
 
 void WebRequestPump::Add(std::shared_ptr<WebRequest> request, bool queueTransfer) {
@@ -168,8 +186,10 @@ WebRequestPump::~WebRequestPump() {
     }
     if (worker_.joinable()) {
         curl_multi_wakeup(multi_);
-        worker_.join();
+        worker_.join();  // the worker stops the decoding thread before it ends
     }
+    for (auto& t : decodeQueue_) t->Finish(WebResult::ConnectionError, kCancelled);
+    decodeQueue_.clear();
     for (auto& t : incoming_) t->Finish(WebResult::ConnectionError, kCancelled);
     incoming_.clear();
     if (multi_) curl_multi_cleanup(multi_);
@@ -210,7 +230,7 @@ bool WebRequestPump::StartTransfer(const std::shared_ptr<WebRequest::Transfer>& 
     return true;
 }
 
-void WebRequestPump::Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code) {
+bool WebRequestPump::Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
@@ -226,8 +246,49 @@ void WebRequestPump::Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code
         t.Finish(WebResult::ConnectionError, detail);
     else if (status >= 400)
         t.Finish(WebResult::ProtocolError, "HTTP status " + std::to_string(status));
+    else if (t.pictureLimits)
+        return false;
     else
         t.Finish(WebResult::Success, "");
+    return true;
+}
+
+void WebRequestPump::QueueDecode(std::shared_ptr<WebRequest::Transfer> t) {
+    {
+        std::lock_guard lock(decodeMutex_);
+        decodeQueue_.push_back(std::move(t));
+    }
+    if (!decoder_.joinable()) {
+        try {
+            decoder_ = std::thread([this] { Decode(); });
+        } catch (const std::system_error&) {
+            std::lock_guard lock(decodeMutex_);
+            for (auto& q : decodeQueue_) q->Finish(WebResult::ConnectionError, "could not start the picture decoder");
+            decodeQueue_.clear();
+            return;
+        }
+    }
+    decodeWake_.notify_one();
+}
+
+void WebRequestPump::Decode() {
+    for (;;) {
+        std::shared_ptr<WebRequest::Transfer> t;
+        {
+            std::unique_lock lock(decodeMutex_);
+            decodeWake_.wait(lock, [this] { return decodeStop_ || !decodeQueue_.empty(); });
+            if (decodeStop_) return;  // the rest is cancelled by the pump's teardown
+            t = std::move(decodeQueue_.front());
+            decodeQueue_.pop_front();
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(t->body.data());
+        t->picture = DecodePicture({data, t->body.size()}, *t->pictureLimits);
+        std::string().swap(t->body);  // the pixels are what is kept
+        if (t->picture.ok())
+            t->Finish(WebResult::Success, "");
+        else
+            t->Finish(WebResult::DataProcessingError, t->picture.error);
+    }
 }
 
 void WebRequestPump::Run() {
@@ -251,7 +312,7 @@ void WebRequestPump::Run() {
             CURLcode code = msg->data.result;
             auto it = active.find(easy);
             if (it != active.end()) {
-                Complete(*it->second, easy, code);
+                if (!Complete(*it->second, easy, code)) QueueDecode(it->second);
                 active.erase(it);
             }
             curl_multi_remove_handle(multi_, easy);
@@ -264,6 +325,14 @@ void WebRequestPump::Run() {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
         t->Finish(WebResult::ConnectionError, kCancelled);
+    }
+    if (decoder_.joinable()) {
+        {
+            std::lock_guard lock(decodeMutex_);
+            decodeStop_ = true;
+        }
+        decodeWake_.notify_one();
+        decoder_.join();
     }
 }
 
@@ -288,6 +357,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions o
     return std::make_shared<WebRequest>(Token{}, std::move(url), options);
 }
 
+std::shared_ptr<WebRequest> WebRequest::GetPicture(std::string url, PictureLimits limits, WebRequestOptions options) {
+    options.maxBodyBytes = limits.maxBytes;
+    auto request = std::make_shared<WebRequest>(Token{}, std::move(url), options);
+    request->pictureLimits_ = limits;
+    return request;
+}
+
 void WebRequest::Send() {
     if (sent_) return;
     sent_ = true;
@@ -295,6 +371,7 @@ void WebRequest::Send() {
     transfer_ = std::make_shared<Transfer>();
     transfer_->url = url_;
     transfer_->options = options_;
+    transfer_->pictureLimits = pictureLimits_;
     std::string refused = CheckUrl(url_);
     const bool allowed = refused.empty();
     if (!allowed) transfer_->Finish(WebResult::ConnectionError, std::move(refused));
@@ -323,6 +400,7 @@ void WebRequest::Publish() {
     responseCode_ = t.responseCode;
     error_ = std::move(t.error);
     body_ = std::move(t.body);
+    picture_ = std::move(t.picture);
     done_ = true;
     transfer_.reset();
     if (result_ != WebResult::Success && error_ != kCancelled)

@@ -10,6 +10,14 @@
 //   co_await WaitForRequest(req);           // resumes in the frame after it is done
 //   if (req->result() == WebResult::Success) Parse(req->text());
 //
+// A picture request (GetPicture) decodes its body on a decoding worker of the run, never on
+// the main thread, and publishes the pixels with the rest of the outcome at a frame end:
+//
+//   auto req = WebRequest::GetPicture(url, PictureLimits{.maxWidth = 512, .maxHeight = 512});
+//   req->Send();
+//   co_await WaitForRequest(req);
+//   if (req->result() == WebResult::Success) icon->sprite = req->picture()->ToSprite(name);
+//
 // Rules the game can observe:
 // - Only http and https addresses are sent, and only printable ASCII without blanks; anything
 //   else finishes with a ConnectionError and an error text, without touching the network.
@@ -23,15 +31,20 @@
 // - Each failure (a cancellation at the run's end aside) writes one Warning to the engine log
 //   when it is published, naming scheme, host, port and path only: the query string (which may
 //   carry a key) and any user name or password never reach the log.
+// - A picture request is limited to the picture's byte limit; a body that is not a picture,
+//   or whose header gives a size over the limits, is refused before any pixel is decoded and
+//   finishes with a DataProcessingError naming the reason. The bytes are dropped once decoded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/core/routine.h"
+#include "platform/image/picture.h"
 
 namespace engine {
 
@@ -59,6 +72,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
 public:
     static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
+    // A GET whose body is a PNG or JPG picture, decoded off the main thread within `limits`
+    // (which also cap the body: `maxBodyBytes` becomes `limits.maxBytes`).
+    static std::shared_ptr<WebRequest> GetPicture(std::string url, PictureLimits limits,
+                                                  WebRequestOptions options = {});
 
     // Settings are read when the request is sent; changing them later has no effect.
     WebRequestOptions& options() { return options_; }
@@ -77,6 +94,9 @@ public:
     std::span<const std::uint8_t> bytes() const {
         return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
     }
+    // A picture request's pixels once it succeeded; null otherwise and for other requests.
+    const DecodedPicture* picture() const { return picture_.ok() ? &picture_ : nullptr; }
+    bool isPictureRequest() const { return pictureLimits_.has_value(); }
 
     // Blocks the caller until the transfer has an outcome (or `maxSeconds` of wall time pass);
     // the outcome is still published at the end of the frame, as always. For simulated runs
@@ -100,6 +120,7 @@ private:
 
     std::string url_;
     WebRequestOptions options_;
+    std::optional<PictureLimits> pictureLimits_;
     bool sent_ = false;
     std::shared_ptr<Transfer> transfer_;
 
@@ -108,6 +129,7 @@ private:
     long responseCode_ = 0;
     std::string error_;
     std::string body_;
+    DecodedPicture picture_;
 };
 
 // `co_await WaitForRequest(req)`: over at once when the request is already done, otherwise the

@@ -171,6 +171,11 @@ PressResult CheckPress(const Selectable& widget) {
     auto order = DrawOrder();
     auto at = std::find_if(order.begin(), order.end(), [&](const DrawnWidget& d) { return d.object == self; });
     if (at == order.end()) return r;  // under no canvas: nothing can lie over it
+    if (at->rect.width() == 0 || at->rect.height() == 0) {  // scaled to nothing: no finger finds it
+        r.delivered = false;
+        r.refusal = Refusal::NothingThere;
+        return r;
+    }
     const Vector2 tap = at->rect.Center();
     for (auto it = order.rbegin(); it.base() != at + 1; ++it) {
         if (!it->hitTarget || !it->rect.Contains(tap) || IsUnder(it->object, self)) continue;

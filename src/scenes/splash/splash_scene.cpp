@@ -13,6 +13,7 @@
 #include "scenes/main_menu/menu_panels.h"
 #include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
+#include "scenes/splash/cross_promo_objects.h"
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 #include "sdk_common/tark_logs_manager.h"
 #include "services/tark_sound_manager.h"
@@ -43,6 +44,7 @@ void BuildServices() {
     BuildSoundManager();
     BuildAdsManager();
     BuildAnalyticsManager();
+    BuildCrossPromotion();
 
     GameObject::Create("GameConfiguration")->AddComponent<GameConfiguration>();
 

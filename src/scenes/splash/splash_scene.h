@@ -3,7 +3,8 @@
 // "TarkAllPluginsDonotDestroy", "TarkLogsManager", "TarkSoundManager" (effects then music
 // player, the click clip and every clip of resources/content/clips.json), "AdsManager",
 // "TarkAnalyticsManager", "GameConfiguration",
-// "GenericPopup" (panel "genericPopup" with "messageText") and "cashBundlesManager".
+// "GenericPopup" (panel "genericPopup" with "messageText"), "cashBundlesManager" and the
+// cross-promotion objects (cross_promo_objects.h).
 //
 // Canvas "SplashCanvas": "_SplashImg", "_LoadingScreen" (hidden; Loading with
 // "LoadingBackground" and "TipsText"), and "DevTools" with "LogDeviceInfoBtn" and
