@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "frontend/top_bar_gameplay.h"
+#include "mission/ui_controller.h"
 #include "platform/prefs/prefs_store.h"
 #include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
 
 using namespace engine;
 
-void GamePlayPanel::Start() {
+void GamePlayPanel::Awake() {
     if (HomeBtn)
         HomeBtn->onClick.AddListener([self = Ref<GamePlayPanel>(this)] {
             if (self) self->OnHomeBtnClick();
@@ -59,15 +60,20 @@ void GamePlayPanel::ButtonPressed() {
     Time::setTimeScale(1.0f);
 }
 
+void GamePlayPanel::ShowLoadingPanel() {
+    if (UIController* ui = UIController::instance->get())
+        if (ui->LoadingPanel) ui->LoadingPanel->SetActive(true);
+}
+
 void GamePlayPanel::OnHomeBtnClick() {
     ButtonPressed();
-    if (const auto& show = showLoadingPanel.get()) show();
+    ShowLoadingPanel();
     SceneManager::LoadScene("MainMenu");
 }
 
 void GamePlayPanel::OnReplayBtnCLick() {
     ButtonPressed();
-    if (const auto& show = showLoadingPanel.get()) show();
+    ShowLoadingPanel();
     SceneManager::LoadScene(kGameplayScene);
 }
 
@@ -80,7 +86,7 @@ void GamePlayPanel::OnNextBtnClick() {
     ButtonPressed();
     PlayerPrefs::SetInt(GameConfiguration::SelectedLevelKey,
                         PlayerPrefs::GetInt(GameConfiguration::SelectedLevelKey, 0) + 1);
-    if (const auto& show = showLoadingPanel.get()) show();
+    ShowLoadingPanel();
     SceneManager::LoadScene(kGameplayScene);
 }
 

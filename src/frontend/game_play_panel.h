@@ -3,7 +3,6 @@
 // touch-look slider. It shows the top bar while it is up and hides it again when it closes.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -25,11 +24,9 @@ public:
     engine::Ref<engine::Text> soundsOnOffText, musicOnOffText;
     std::string sceneName;
 
-    // Shows the gameplay controller's loading panel (UIController.LoadingPanel) when that
-    // controller lives; set by the scene that has one.
-    static inline engine::ClassState<std::function<void()>> showLoadingPanel{};
-
-    void Start() override;
+    // Binds home, resume and next when the panel is first shown, so a tap in that same frame
+    // already reaches them.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -43,5 +40,6 @@ public:
 
 private:
     void ButtonPressed();
+    void ShowLoadingPanel();  // the objective levels' controller's, when it lives
     void ShowSwitch(const engine::Ref<engine::Text>& caption, const engine::Ref<engine::Image>& image, bool on);
 };

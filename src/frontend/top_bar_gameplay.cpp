@@ -2,6 +2,7 @@
 #include "frontend/top_bar_gameplay.h"
 
 #include "ads/tark_ads_manager.h"
+#include "analytics/tark_analytics_manager.h"
 #include "frontend/generic_popup.h"
 #include "frontend/main_menu_controller.h"
 #include "frontend/settings_panel.h"
@@ -67,6 +68,7 @@ void TopBarGameplay::ShowExitBtn() {}
 void TopBarGameplay::OpenSettingPanel() {
     if (auto* settings = SettingsPanel::Instance()) settings->Show();
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::SettingsBtn);
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::SettingsBtn);
 }
 
 void TopBarGameplay::RewardedVideoCoins() { VideoOffers::TopBarRewardedVideoCoins(); }

@@ -24,7 +24,7 @@ protected:
         bar = BuildTopBar();
         look = TestRun::Spawn<fps::LookController>("Look");
         Transform* canvas = SceneWidgets::AddCanvas("GamePlayCanvas")->transform();
-        panel = BuildGamePlayPanel(canvas, "PausePanel", {.resume = true, .next = true}, look);
+        panel = BuildGamePlayPanel(canvas, "PausePanel", "Paused", {.resume = true, .next = true}, look);
         bar->HideTopBar();
         StepFrames(1);
     }

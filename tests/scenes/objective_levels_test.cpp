@@ -98,7 +98,7 @@ TEST_F(ObjectiveLevelsTest, SimpleLevelIsWonOnTheLastKillAndPaysKillsRewardBonus
     EXPECT_FALSE(Shown("LevelCompletePanel"));
     run.StepSeconds(3.1);
     EXPECT_TRUE(Shown("LevelCompletePanel"));
-    EXPECT_EQ(TextOf("rewardTxt"), "181");
+    EXPECT_EQ(TextOf("LevelCompletePanel/RewardsTxt"), "181");
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(run.LogContains("UICONTROLLER: LevelComplete"));
 }
@@ -265,13 +265,13 @@ TEST_F(ObjectiveLevelsTest, PanelsPauseAndLeave) {
     ASSERT_TRUE(Tap("PauseBtn"));
     EXPECT_TRUE(Shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    ASSERT_TRUE(Tap("PauseResumeBtn"));
+    ASSERT_TRUE(Tap("PausePanel/resumeBtn"));
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
     KillOne();
     run.StepSeconds(3.1);
-    ASSERT_TRUE(Tap("CompleteNextBtn"));
+    ASSERT_TRUE(Tap("LevelCompletePanel/nextBtn"));
     run.StepFrames(2);
     EXPECT_EQ(Stored(GameConfiguration::SelectedLevelKey), 2);
     ASSERT_TRUE(StepUntil(

@@ -1,43 +1,19 @@
 // Building the objective levels' HUD. See objective_hud.h.
 #include "scenes/objective/objective_hud.h"
 
+#include "frontend/game_play_panel.h"
 #include "mission/custom_character_controller.h"
 #include "mission/ui_controller.h"
 #include "platform/kits/fps/camera_view.h"
-#include "platform/prefs/prefs_store.h"
 #include "scenes/gameplay/gameplay_widgets.h"
 #include "scenes/gameplay/hud.h"
-#include "scenes/main_menu/main_menu_scene.h"
-#include "services/tark_sound_manager.h"
-#include "state/game_configuration.h"
+#include "scenes/panels/panels_builders.h"
 
 using namespace engine;
 
 namespace {
 
 const SceneWidgets& widgets = kGameplayWidgets;
-
-// The panels' buttons: click, time back to normal, then the step.
-void OnPanelTap(Button* button, UIController* ui, std::function<void(UIController&)> step) {
-    OnTap(button, ui, [step = std::move(step)](UIController& u) {
-        if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
-        Time::setTimeScale(1.0f);
-        step(u);
-    });
-}
-
-void LoadBehindLoadingPanel(UIController& ui, const std::string& scene) {
-    if (ui.LoadingPanel) ui.LoadingPanel->SetActive(true);
-    SceneManager::LoadScene(scene);
-}
-
-void Home(UIController& ui) { LoadBehindLoadingPanel(ui, kMainMenuSceneName); }
-void Replay(UIController& ui) { LoadBehindLoadingPanel(ui, kObjectiveSceneName); }
-void Next(UIController& ui) {
-    PlayerPrefs::SetInt(GameConfiguration::SelectedLevelKey,
-                        PlayerPrefs::GetInt(GameConfiguration::SelectedLevelKey, 0) + 1);
-    LoadBehindLoadingPanel(ui, kObjectiveSceneName);
-}
 
 GameObject* Panel(const std::string& name, Transform* canvas, const std::string& title) {
     GameObject* panel = widgets.AddPanel(name, canvas, false, {420, 300});
@@ -89,25 +65,14 @@ UIController* BuildObjectiveHud(const fps::PlayerRig& rig) {
     ui->ObjectivesTxt = widgets.AddText("ObjectivesTxt", objective->transform(), {0, 20}, "", {380, 120});
     ui->OkBtn = widgets.AddButton("OkBtn", objective->transform(), {0, -110}, "OK");
 
-    GameObject* pause = Panel("PausePanel", c, "Paused");
-    ui->PausePanel = pause;
-    OnPanelTap(widgets.AddButton("PauseResumeBtn", pause->transform(), {0, 40}, "Resume"), ui, [](UIController& u) {
-        if (u.PausePanel) u.PausePanel->SetActive(false);
-    });
-    OnPanelTap(widgets.AddButton("PauseReplayBtn", pause->transform(), {0, -20}, "Restart"), ui, Replay);
-    OnPanelTap(widgets.AddButton("PauseHomeBtn", pause->transform(), {0, -80}, "Home"), ui, Home);
-
-    GameObject* complete = Panel("LevelCompletePanel", c, "Level Complete");
-    ui->LevelCompletePanel = complete;
-    ui->rewardTxt = widgets.AddText("rewardTxt", complete->transform(), {0, 50}, "0");
-    OnPanelTap(widgets.AddButton("CompleteNextBtn", complete->transform(), {0, -10}, "Next"), ui, Next);
-    OnPanelTap(widgets.AddButton("CompleteReplayBtn", complete->transform(), {0, -60}, "Restart"), ui, Replay);
-    OnPanelTap(widgets.AddButton("CompleteHomeBtn", complete->transform(), {0, -110}, "Home"), ui, Home);
-
-    GameObject* failed = Panel("LevelFailedPanel", c, "Level Failed");
-    ui->LevelFailedPanel = failed;
-    OnPanelTap(widgets.AddButton("FailedReplayBtn", failed->transform(), {0, -10}, "Restart"), ui, Replay);
-    OnPanelTap(widgets.AddButton("FailedHomeBtn", failed->transform(), {0, -70}, "Home"), ui, Home);
+    // Pause and the two results are the in-game panel (home, replay, resume or next, the
+    // switches and the look slider), which also shows the top bar while it is up.
+    auto* look = rig.camera->GetComponent<fps::LookController>();
+    ui->PausePanel = BuildGamePlayPanel(c, "PausePanel", "Paused", {.resume = true}, look)->gameObject();
+    GamePlayPanel* complete = BuildGamePlayPanel(c, "LevelCompletePanel", "Level Complete", {.next = true}, look);
+    ui->LevelCompletePanel = complete->gameObject();
+    ui->rewardTxt = complete->RewardsTxt;
+    ui->LevelFailedPanel = BuildGamePlayPanel(c, "LevelFailedPanel", "Level Failed", {}, look)->gameObject();
 
     GameObject* loading = widgets.AddPanel("LoadingPanel", c, true);
     widgets.AddText("LoadingText", loading->transform(), {0, 0}, "Loading...");

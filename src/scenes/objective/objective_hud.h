@@ -4,12 +4,10 @@
 //   "ObjectiveHUD" (gamePlayUIObj): "TimePanel" (timeTxt), "EnemyCountObj" (enemyCountTxt),
 //     headshotTxt (hidden), changeViewBtn,
 //   ObjectivePanel ("ObjectivesTxt", "OkBtn"),
-//   PausePanel ("PauseResumeBtn", "PauseReplayBtn", "PauseHomeBtn"),
-//   LevelCompletePanel ("rewardTxt", "CompleteNextBtn", "CompleteReplayBtn", "CompleteHomeBtn"),
-//   LevelFailedPanel ("FailedReplayBtn", "FailedHomeBtn"),
+//   the in-game panels (GamePlayPanel, see scenes/panels/panels_builders.h) "PausePanel"
+//   (with "resumeBtn"), "LevelCompletePanel" (with "nextBtn"; rewardTxt is its "RewardsTxt")
+//   and "LevelFailedPanel", each with "HomeBtn", "ReplayBtn", the switches and the slider,
 //   LoadingPanel, and last "FaderImg" (the fade over the cut scene; it never catches taps).
-// Home loads "MainMenu"; Replay loads "GamePlay"; Next stores the following "SelectedLevel"
-// and loads "GamePlay"; Resume closes the pause panel. Each sets the time scale back to 1.
 #pragma once
 
 #include "platform/engine.h"

@@ -241,11 +241,12 @@ RankingManager* BuildRankingPanel(Transform* parent, const PanelsContent& conten
     return ranking;
 }
 
-GamePlayPanel* BuildGamePlayPanel(Transform* parent, const std::string& name, GamePlayPanelButtons buttons,
-                                  fps::LookController* look) {
+GamePlayPanel* BuildGamePlayPanel(Transform* parent, const std::string& name, const std::string& title,
+                                  GamePlayPanelButtons buttons, fps::LookController* look) {
     WakeScope scope;
     GameObject* panel = widgets.AddPanel(name, parent, false);
     Transform* t = panel->transform();
+    widgets.AddText(name + "Title", t, {0, 190}, title);
     auto* p = panel->AddComponent<GamePlayPanel>();
     p->ONSprite = Sprite("switch_on");
     p->OFFSprite = Sprite("switch_off");

@@ -56,12 +56,13 @@ struct GamePlayPanelButtons {
     bool resume = false;
     bool next = false;
 };
-// A panel named `name` (hidden) carrying GamePlayPanel: "HomeBtn", "ReplayBtn", optionally
+// A panel named `name` (hidden, with the text `title` over it) carrying GamePlayPanel:
+// "HomeBtn", "ReplayBtn", optionally
 // "resumeBtn" and "nextBtn", the texts "RewardsTxt", "enemykillsTxt", "headshotCountTxt", the
 // switches "SoundImg" / "MusicImg" (captions "soundsOnOffText", "musicOnOffText") and the
 // slider "SmoothMouseSlider". `look` is the scene's look component, if it has one.
-GamePlayPanel* BuildGamePlayPanel(engine::Transform* parent, const std::string& name, GamePlayPanelButtons buttons,
-                                  engine::fps::LookController* look = nullptr);
+GamePlayPanel* BuildGamePlayPanel(engine::Transform* parent, const std::string& name, const std::string& title,
+                                  GamePlayPanelButtons buttons, engine::fps::LookController* look = nullptr);
 
 // The frame-rate readout "fps3" with its text, over the top left corner of `canvas`.
 fps3* BuildFps3(engine::Transform* canvas);
