@@ -175,6 +175,9 @@ bool Animator::TakeTransition() {
 }
 
 void Animator::Advance(float gameDt, float unscaledDt) {
+    // Nothing to advance (a crowd's animators that only hear "Dead"): answered from its own
+    // fields, without reading its object's.
+    if (states_.empty() && transitions_.empty() && !ikPass) return;
     if (!isActiveAndEnabled()) return;
     float dt = (updateMode == UpdateMode::Normal ? gameDt : unscaledDt) * (std::isfinite(speed) ? speed : 0.0f);
     // One transition per frame, as the component engine takes per layer and update.

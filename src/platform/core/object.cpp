@@ -3,6 +3,9 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <unordered_map>
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -52,6 +55,105 @@ void MissingReference(const char* typeName) {
     Log::Error(line);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::abort();
+}
+
+// ---- allocation ------------------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SQUAD_OBJECT_ARENAS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SQUAD_OBJECT_ARENAS 0
+#endif
+#endif
+#ifndef SQUAD_OBJECT_ARENAS
+#define SQUAD_OBJECT_ARENAS 1
+#endif
+
+struct ObjectArena::Block {
+    std::atomic<std::size_t> live{0};  // objects in it not yet freed
+    std::atomic<bool> filling{true};   // an arena still places objects in it
+    std::size_t used = 0, size = 0;
+    char* data() { return reinterpret_cast<char*>(this) + kHeader; }
+    static constexpr std::size_t kHeader = 64;
+    static Block* Make(std::size_t size) {
+        void* raw = ::operator new(kHeader + size);
+        Block* b = new (raw) Block;
+        b->size = size;
+        return b;
+    }
+    static void Free(Block* b) {
+        b->~Block();
+        ::operator delete(static_cast<void*>(b));
+    }
+    // The last object freed, or the arena done with it: whichever comes second returns it.
+    void Release() {
+        if (live.fetch_sub(1) == 1 && !filling.load()) Free(this);
+    }
+    void StopFilling() {
+        filling.store(false);
+        if (live.load() == 0) Free(this);
+    }
+};
+
+namespace {
+// Every object carries in front of it the block it lives in (null: its own heap allocation).
+constexpr std::size_t kObjectHeader = 16;
+thread_local ObjectArena* openArena = nullptr;
+ClassState<std::unordered_map<std::string, std::size_t>> arenaSizes{};
+constexpr std::size_t kFirstBlock = 4096;
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    const std::size_t bytes = (size + kObjectHeader + 15) & ~std::size_t{15};
+    void* at = nullptr;
+    ObjectArena::Block* block = nullptr;
+    if (ObjectArena* arena = openArena) at = arena->Allocate(bytes);
+    if (at)
+        block = *static_cast<ObjectArena::Block**>(at);
+    else
+        at = ::operator new(bytes);
+    *static_cast<ObjectArena::Block**>(at) = block;
+    return static_cast<char*>(at) + kObjectHeader;
+}
+
+void Object::operator delete(void* p) noexcept {
+    if (!p) return;
+    void* at = static_cast<char*>(p) - kObjectHeader;
+    if (ObjectArena::Block* block = *static_cast<ObjectArena::Block**>(at))
+        block->Release();
+    else
+        ::operator delete(at);
+}
+
+ObjectArena::ObjectArena(const std::string& treeName) : name_(treeName) {
+    if (!SQUAD_OBJECT_ARENAS) return;
+    outer_ = openArena;
+    openArena = this;
+}
+
+ObjectArena::~ObjectArena() {
+    if (!SQUAD_OBJECT_ARENAS) return;
+    openArena = outer_;
+    if (block_) block_->StopFilling();
+    if (taken_ > 0) arenaSizes.get()[name_] = taken_;
+}
+
+// Returns room with the block written in its first word, or null for the heap.
+void* ObjectArena::Allocate(std::size_t bytes) {
+    if (!block_ || block_->size - block_->used < bytes) {
+        if (block_) block_->StopFilling();
+        auto& sizes = arenaSizes.get();
+        auto it = sizes.find(name_);
+        std::size_t want = it != sizes.end() && taken_ == 0 ? it->second : kFirstBlock;
+        block_ = Block::Make(std::max(want, bytes));
+    }
+    char* at = block_->data() + block_->used;
+    block_->used += bytes;
+    taken_ += bytes;
+    block_->live.fetch_add(1);
+    *reinterpret_cast<Block**>(at) = block_;
+    return at;
 }
 
 Object::Object() : handle_(HandleTable::Allocate()) {}

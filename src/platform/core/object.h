@@ -50,8 +50,37 @@ public:
     HandleTable::Handle handle() const { return handle_; }
     std::uint32_t GetInstanceID() const { return handle_.slot; }
 
+    // Objects and components made while an ObjectArena is open are laid side by side in its
+    // blocks; the others come from the heap. See ObjectArena.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
+
 private:
     HandleTable::Handle handle_;
+};
+
+// Lays the objects and components made while it is open (one template's tree: a character's
+// rig) next to each other, so a frame that walks a crowd reads each rig from a few neighbouring
+// cache lines instead of wherever the heap put each part among the strings and lists made
+// between them. A block goes back to the heap when the last object in it is freed and no arena
+// fills it any longer. Arenas nest (a template that instantiates another while it builds); a
+// block is sized from what the tree of the same name took the last time. Objects made on other
+// threads, or in sanitizer builds, come from the heap.
+class ObjectArena {
+public:
+    explicit ObjectArena(const std::string& treeName);
+    ~ObjectArena();
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
+
+    struct Block;
+    void* Allocate(std::size_t bytes);
+
+private:
+    Block* block_ = nullptr;
+    ObjectArena* outer_ = nullptr;
+    const std::string& name_;
+    std::size_t taken_ = 0;  // bytes this tree took, for the next one of its name
 };
 
 template <class T>

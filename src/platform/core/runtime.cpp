@@ -920,6 +920,7 @@ GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation
     GameObject* root = nullptr;
     {
         WakeScope scope;
+        ObjectArena arena(t.name);
         root = t.build();
         if (!root) return nullptr;
         if (parent) root->transform()->SetParent(parent, false);
