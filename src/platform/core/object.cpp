@@ -70,6 +70,10 @@ void MissingReference(const char* typeName) {
 #define SQUAD_OBJECT_ARENAS 1
 #endif
 
+namespace {
+std::atomic<std::size_t> blocksHeld{0};
+}  // namespace
+
 struct ObjectArena::Block {
     std::atomic<std::size_t> live{0};  // objects in it not yet freed
     std::atomic<bool> filling{true};   // an arena still places objects in it
@@ -80,11 +84,13 @@ struct ObjectArena::Block {
         void* raw = ::operator new(kHeader + size);
         Block* b = new (raw) Block;
         b->size = size;
+        blocksHeld.fetch_add(1);
         return b;
     }
     static void Free(Block* b) {
         b->~Block();
         ::operator delete(static_cast<void*>(b));
+        blocksHeld.fetch_sub(1);
     }
     // The last object freed, or the arena done with it: whichever comes second returns it.
     void Release() {
@@ -125,6 +131,9 @@ void Object::operator delete(void* p) noexcept {
     else
         ::operator delete(at);
 }
+
+bool ObjectArena::enabled() { return SQUAD_OBJECT_ARENAS != 0; }
+std::size_t ObjectArena::blocksInUse() { return blocksHeld.load(); }
 
 ObjectArena::ObjectArena(const std::string& treeName) : name_(treeName) {
     if (!SQUAD_OBJECT_ARENAS) return;

@@ -76,6 +76,11 @@ public:
     struct Block;
     void* Allocate(std::size_t bytes);
 
+    // Whether objects go to arenas at all in this build (not in sanitizer builds), and how
+    // many blocks are held now, for tests.
+    static bool enabled();
+    static std::size_t blocksInUse();
+
 private:
     Block* block_ = nullptr;
     ObjectArena* outer_ = nullptr;
