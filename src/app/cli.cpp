@@ -23,6 +23,7 @@
 #include "app/config_server.h"
 #include "app/drive.h"
 #include "app/play_entry.h"
+#include "app/drive_replay.h"
 #include "platform/settings/settings.h"
 
 namespace squad {
@@ -155,6 +156,8 @@ int RunCli(int argc, char** argv) {
     auto* drive = app.add_subcommand("drive", "run commands from standard input or a script, one JSON answer per line");
     std::string script;
     drive->add_option("--script", script, "read commands from this file instead of standard input");
+    std::string record;
+    drive->add_option("--record", record, "write the session to this file as a replay (a script for --script)");
     auto* autoplay = app.add_subcommand("autoplay", "a bot that plays through the menus and missions");
     AutoplayOptions autoplayOptions;
     std::string autoplayStore = "memory";
@@ -231,7 +234,17 @@ int RunCli(int argc, char** argv) {
         DriveOptions options;
         options.source = source;
         options.settings = *loaded.settings;
-        if (script.empty()) return RunDrive(std::cin, std::cout, options, &std::cerr);
+        std::ofstream recording;
+        DriveRunOptions run;
+        if (!record.empty()) {
+            std::string error;
+            if (!OpenReplayFile(record, recording, &error)) {
+                std::fprintf(stderr, "squad drive: %s\n", error.c_str());
+                return kRefused;
+            }
+            run.record = &recording;
+        }
+        if (script.empty()) return RunDrive(std::cin, std::cout, options, &std::cerr, run);
         std::error_code ec;
         std::ifstream in;
         // A folder opens, then reads as empty: say so rather than run nothing and succeed.
@@ -241,7 +254,7 @@ int RunCli(int argc, char** argv) {
                          std::filesystem::is_directory(script, ec) ? ": it is a folder" : "");
             return kRefused;
         }
-        return RunDrive(in, std::cout, options, &std::cerr);
+        return RunDrive(in, std::cout, options, &std::cerr, run);
     }
     if (*autoplay) {
         // Without a limit the bot plays a short session rather than for ever.

@@ -4,6 +4,7 @@
 #include "app/drive_ads_commands.h"
 #include "app/drive_analytics_commands.h"
 #include "app/drive_mission_commands.h"
+#include "app/drive_replay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/ui/ui_query.h"
 #include "scenes/build_list.h"
 
 namespace squad {
@@ -185,6 +188,7 @@ DriveRegistry DefaultDriveRegistry() {
     AddMissionDriveCommands(registry);
     AddAdsDriveCommands(registry);
     AddAnalyticsDriveCommands(registry);
+    AddReplayDriveCommands(registry);
     return registry;
 }
 
@@ -203,6 +207,11 @@ void DriveSession::StartRun(const engine::Settings& settings, std::uint64_t seed
     ro.seed = seed;
     ro.buildList = options_.buildList;
     if (options_.clock) ro.clock = options_.clock();
+    auto clock = std::make_unique<SessionClock>(std::move(ro.clock));
+    clock->onStep = [this](double step) { FrameStarting(step); };
+    clock_ = clock.get();
+    ro.clock = std::move(clock);
+    if (recorder_) recorder_->RunStarted();
     runtime_ = std::make_unique<engine::Runtime>(std::move(ro));
     ++runsStarted_;
     // A new run reset every class-wide value, the current settings among them.
@@ -237,8 +246,58 @@ engine::GameObject* DriveSession::ByStableId(std::int64_t id) const {
     return stableIds_[static_cast<std::size_t>(id - 1)].get();
 }
 
+void DriveSession::Record(std::ostream& out) {
+    recorder_ = std::make_unique<ReplayRecorder>(out);
+    portable_.clear();
+    const DriveRegistry headless = DefaultDriveRegistry();
+    for (const auto& [name, c] : headless.commands()) portable_.push_back(name);
+    engine::ui::SetPressObserver([this](const engine::ui::PressSeen& p) {
+        if (!recorder_ || !booted() || !RecordsFrames()) return;
+        if (p.atPoint)
+            recorder_->Command({{"cmd", "pressat"}, {"x", DriveFloat(p.point.x)}, {"y", DriveFloat(p.point.y)}});
+        else
+            recorder_->Command({{"cmd", "tap"}, {"target", p.target}});
+    });
+}
+
+bool DriveSession::Portable(std::string_view name) const {
+    return std::find(portable_.begin(), portable_.end(), name) != portable_.end();
+}
+
+// A recording holds the commands every session knows, as given. The frames such a command
+// runs as part of its own work (`back`'s one frame) come back with it; the frames of plain
+// waiting, those between commands and everything a front end's own command does (a window's
+// click or key) are written as frames, input and presses.
+bool DriveSession::RecordsFrames() const {
+    return handling_.empty() || handling_ == "advance" || handling_ == "frame" || !Portable(handling_);
+}
+
+void DriveSession::FrameStarting(double step) {
+    if (!recorder_ || !RecordsFrames()) return;
+    recorder_->SampleInput();
+    recorder_->Frame(engine::Time::frameCount() + 1, step);
+}
+
+void DriveSession::Close(std::ostream* errors, const char* tool) {
+    if (closed_) return;
+    closed_ = true;
+    engine::ui::SetPressObserver({});
+    if (!recorder_ && !replaying) return;
+    auto digest = ComputeStateDigest(*this);
+    if (recorder_) {
+        if (digest) recorder_->Finish(*digest);
+        recorder_.reset();
+    }
+    if (!errors) return;
+    if (digest)
+        *errors << tool << ": state digest " << digest->hex << " at frame " << engine::Time::frameCount() << '\n';
+    else
+        *errors << tool << ": no state digest: no run is going on\n";
+}
+
 void DriveSession::EndRun() {
     stableIds_.clear();
+    clock_ = nullptr;
     runtime_.reset();
     // The prefs facade keeps the store of the run that ended; close it with the run.
     engine::PlayerPrefs::SetStore(nullptr);
@@ -285,8 +344,19 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
     if (command->needsBoot && !booted())
         return DriveAnswer::Fail(*name + ": no scene booted yet (send boot first)").ToJson();
 
+    const bool record = recorder_ && Portable(*name) && *name != "advance" && *name != "frame" &&
+                        *name != "digest" && *name != "quit";
+    // A boot is written once it ran, with the seed it used, so the replay needs no --seed.
+    if (record && *name != "boot") recorder_->Command(object);
+    // A recording stops at `quit`: the state it reached is the one before the quit hooks.
+    if (*name == "quit") Close(nullptr, "squad drive");
     DriveArgs args(*name, object);
     DriveAnswer answer;
+    handling_ = *name;
+    struct Done {
+        std::string& h;
+        ~Done() { h.clear(); }
+    } done{handling_};
     try {
         answer = command->handler(*this, args);
     } catch (const std::exception& e) {
@@ -294,6 +364,10 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
         answer = DriveAnswer::Fail(*name + ": internal error: " + e.what());
     } catch (...) {
         answer = DriveAnswer::Fail(*name + ": internal error");
+    }
+    if (record && *name == "boot") {
+        if (answer.ok && answer.fields.contains("seed")) object["seed"] = answer.fields["seed"];
+        recorder_->Command(object);
     }
     if (!answer.ok && answer.error.empty()) answer.error = args.error().empty() ? "failed" : args.error();
     if (!answer.ok && answer.error.rfind(*name + ":", 0) != 0) answer.error = *name + ": " + answer.error;
@@ -331,8 +405,10 @@ LineRead ReadLine(std::istream& in, std::string& line, std::size_t max) {
 
 }  // namespace
 
-int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors) {
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors,
+             DriveRunOptions run) {
     DriveSession session(options, DefaultDriveRegistry());
+    if (run.record) session.Record(*run.record);
     std::string line;
     int status = 0;
     std::size_t number = 0;
@@ -359,6 +435,7 @@ int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, s
         if (errors) *errors << "squad drive: the commands could not be read (line " << number + 1 << ")\n";
         status = 1;
     }
+    session.Close(errors, "squad drive");
     session.EndRun();
     return status;
 }

@@ -26,6 +26,9 @@
 
 namespace squad {
 
+class ReplayRecorder;
+class SessionClock;
+
 struct DriveOptions {
     engine::SettingsSource source;              // reloaded, with a boot's own overrides, at every boot
     engine::Settings settings;                  // as loaded from `source`
@@ -105,6 +108,10 @@ private:
 
 // Every module's commands.
 DriveRegistry DefaultDriveRegistry();
+// `squad drive`'s options beyond the session's: a file to record the session to.
+struct DriveRunOptions {
+    std::ostream* record = nullptr;
+};
 // The engine's own: boot, advance, tap, slider, text, pref, setpref, tree, audio, log, back,
 // scene, daily_clock, help, quit.
 void AddEngineDriveCommands(DriveRegistry& registry);
@@ -135,6 +142,16 @@ public:
     void StepFrames(int frames);
     void StepSeconds(double seconds);
     void Finish() { finished_ = true; }
+    // Replays (drive_replay.h). From now on the session is written to `out` as a replay script.
+    void Record(std::ostream& out);
+    bool recording() const { return recorder_ != nullptr; }
+    // The run's clock (null before a boot): a replay forces its recorded steps through it.
+    SessionClock* clock() { return clock_; }
+    // Set once recorded frames were played: the session ends by printing its digest.
+    bool replaying = false;
+    // The end of the session: a recording gets its digest line; a recording or a replay prints
+    // "state digest HEX at frame N" to `errors`. The run is still there for that.
+    void Close(std::ostream* errors, const char* tool);
     // Number of log lines written when the log was last read.
     std::uint64_t logMark = 0;
     // Numbers for objects a script names by number (the characters of `enemies`): the first
@@ -150,6 +167,14 @@ private:
     std::vector<engine::Ref<engine::GameObject>> stableIds_;  // id n is element n - 1
     bool finished_ = false;
     std::uint64_t runsStarted_ = 0;
+    void FrameStarting(double step);
+    bool RecordsFrames() const;
+    bool Portable(std::string_view name) const;
+    std::vector<std::string> portable_;  // the commands a replay without a window knows
+    std::unique_ptr<ReplayRecorder> recorder_;
+    SessionClock* clock_ = nullptr;  // owned by the runtime
+    std::string handling_;           // the command running; empty between commands
+    bool closed_ = false;
 };
 
 // Shared by every module's handlers.
@@ -166,7 +191,8 @@ inline engine::Json DriveFloat(float value) { return engine::JsonFloat(value); }
 // Reads commands until `quit` or the end of `in`, writing one answer line per command.
 // Returns 0, or 1 when the input could not be read or a line was over the limit (the session
 // then ends: the rest of such a line cannot be told from the next command); `errors` hears why.
-int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors = nullptr);
+int RunDrive(std::istream& in, std::ostream& out, const DriveOptions& options, std::ostream* errors = nullptr,
+             DriveRunOptions run = {});
 
 // Text of a JSON value as an answer line: invalid UTF-8 from game texts is replaced, never thrown.
 std::string AnswerLine(const engine::Json& answer);

@@ -35,6 +35,8 @@ void Input::EndFrame() {
     keys->down.fill(false);
     keys->up.fill(false);
 }
+const char* Input::Name(KeyCode k) { return I(k) < kKeys ? kNames[I(k)] : "None"; }
+
 KeyCode Input::Parse(std::string_view name) {
     for (std::size_t i = 1; i < kKeys; ++i)
         if (name == kNames[i]) return static_cast<KeyCode>(i);

@@ -18,6 +18,7 @@ public:
     static void Release(KeyCode k);
     static void EndFrame();  // called by the runtime after LateUpdate
     static KeyCode Parse(std::string_view name);
+    static const char* Name(KeyCode k);  // what Parse reads back
 };
 
 }  // namespace engine

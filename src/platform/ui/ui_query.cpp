@@ -187,7 +187,17 @@ PressResult CheckPress(const Selectable& widget) {
     return r;
 }
 
+namespace {
+std::function<void(const PressSeen&)>& Observer() {
+    static std::function<void(const PressSeen&)> observer;
+    return observer;
+}
+}  // namespace
+
+void SetPressObserver(std::function<void(const PressSeen&)> observer) { Observer() = std::move(observer); }
+
 PressResult Press(Button& button) {
+    if (Observer() && button.gameObject()) Observer()({.target = button.gameObject()->transform()->Path()});
     return PressWith(button, [&] { return button.Click(); });
 }
 
@@ -206,6 +216,7 @@ PressResult Press(std::string_view buttonNameOrPath) {
 }
 
 PressResult PressAt(Vector2 point) {
+    if (Observer()) Observer()({.atPoint = true, .point = point});
     GameObject* hit = HitTest(point);
     if (!hit) return Refused(Refusal::NothingThere, {});
     Selectable* widget = hit->GetComponentInParent<Selectable>();

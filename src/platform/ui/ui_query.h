@@ -29,6 +29,7 @@
 // widget not under any canvas (a test's bare button) has no screen place to be covered on.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,16 @@ PressResult Press(std::string_view buttonNameOrPath);
 // A tap at a screen point, as a mouse click: a button or toggle under it is pressed, a slider
 // under it moves to the point's place along it (left is its minimum).
 PressResult PressAt(Vector2 point);
+
+// A front end that records a session (a replay) hears every press that reaches a widget from
+// outside the game: the point of a tap (PressAt), or the button pressed. Process-wide; an
+// empty observer stops it.
+struct PressSeen {
+    bool atPoint = false;
+    Vector2 point{};
+    std::string target;  // the button's path, for a press by button
+};
+void SetPressObserver(std::function<void(const PressSeen&)> observer);
 
 Json ToJson(const PressResult& result);  // {"target","delivered"[,"reason","coveredBy"]}
 

@@ -81,6 +81,17 @@ void TouchInput::ReleaseAll() {
     for (auto& [name, v] : state->axes) v = 0.0f;
 }
 
+std::vector<std::string> TouchInput::HeldButtons() {
+    std::vector<std::string> out;
+    for (const auto& [name, b] : state->buttons)
+        if (b.held) out.push_back(name);
+    return out;
+}
+
+std::vector<std::pair<std::string, float>> TouchInput::AxisValues() {
+    return {state->axes.begin(), state->axes.end()};
+}
+
 bool TouchInput::GetButtonDown(std::string_view button) {
     auto it = state->buttons.find(button);
     return it != state->buttons.end() && it->second.down;

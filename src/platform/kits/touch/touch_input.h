@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine::touch {
 
@@ -23,6 +25,9 @@ public:
     // Values are clamped to [-1, 1] for the stick; the look pad is left as given.
     static void SetAxis(std::string_view axis, float value);
     static void ReleaseAll();
+    // What is held and where the axes stand, by name (a replay records and restores them).
+    static std::vector<std::string> HeldButtons();
+    static std::vector<std::pair<std::string, float>> AxisValues();
 
     // Game side.
     static bool GetButtonDown(std::string_view button);  // pressed in this frame

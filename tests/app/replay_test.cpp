@@ -1,0 +1,120 @@
+// Replays without a window: a session recorded on an uneven clock with input from outside any
+// command (as the window gives them) plays back on drive's own clock to the same state digest;
+// a replay that no longer matches the game says so.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "app/drive.h"
+#include "platform/core/time.h"
+#include "platform/kits/touch/touch_input.h"
+#include "platform/prefs/prefs_store.h"
+
+using engine::Json;
+
+namespace {
+
+// A wall clock as a window sees it: no two frames alike.
+class UnevenClock final : public engine::Clock {
+public:
+    double NextFrameSeconds() override { return 1.0 / 60.0 + 0.004 * std::sin(++n_ * 1.7); }
+    bool simulated() const override { return false; }
+
+private:
+    int n_ = 0;
+};
+
+struct Session {
+    std::string out, err;
+    int status = 0;
+    std::vector<Json> Answers() const {
+        std::vector<Json> list;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) list.push_back(Json::parse(line));
+        return list;
+    }
+};
+
+Session Drive(const std::string& script, squad::DriveOptions options, std::ostream* record = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    Session s;
+    s.status = squad::RunDrive(in, out, options, &err, {.record = record});
+    s.out = out.str();
+    s.err = err.str();
+    return s;
+}
+
+std::string DigestOf(const Session& s) {
+    const std::string mark = "state digest ";
+    auto at = s.err.rfind(mark);
+    return at == std::string::npos ? std::string() : s.err.substr(at + mark.size(), 16);
+}
+
+const char* kMission = R"(boot scene=GamePlay_1 seed=11 prefs={"Cash":250}
+advance seconds=1.5
+enemies
+damage id=1 amount=35
+hold button=Fire
+advance frames=20
+release button=Fire
+setpref key=Cash value=900
+advance seconds=1
+)";
+
+TEST(Replay, AnUnevenWindowSessionWithOutsideInputReplaysToTheSameDigest) {
+    squad::DriveOptions window;
+    window.clock = [] { return std::make_unique<UnevenClock>(); };
+    // The window's own input: the look pad turns and the jump button is held for a while,
+    // between commands, the way mouse and keys arrive.
+    int frames = 0;
+    window.stepFrame = [&frames](engine::Runtime& rt) {
+        ++frames;
+        engine::touch::TouchInput::SetAxis("Mouse X", frames % 40 < 20 ? 0.75f : -0.25f);
+        if (frames == 30) engine::touch::TouchInput::Press("Jump");
+        if (frames == 45) engine::touch::TouchInput::Release("Jump");
+        rt.Step();
+    };
+    std::stringstream replay;
+    Session recorded = Drive(kMission, window, &replay);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    for (const Json& a : recorded.Answers()) ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+    const std::string digest = DigestOf(recorded);
+    ASSERT_EQ(digest.size(), 16u) << recorded.err;
+
+    const std::string text = replay.str();
+    EXPECT_NE(text.find(R"("cmd":"frame","at":1,"dt":0.0)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("buttons":["Jump"])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"cmd":"digest","expect":")" + digest), std::string::npos) << text;
+
+    Session played = Drive(text, {});
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(DigestOf(played), digest) << played.err;
+    EXPECT_TRUE(played.Answers().back().value("matches", false)) << played.out;
+
+    // The same commands on drive's even clock end elsewhere: the steps matter.
+    Session even = Drive(std::string(kMission) + "digest\n", {});
+    EXPECT_NE(even.Answers().back()["digest"], digest);
+}
+
+TEST(Replay, AChangedOrOutOfStepReplayIsReported) {
+    std::stringstream replay;
+    Session recorded = Drive(kMission, {}, &replay);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    std::string text = replay.str();
+
+    std::string changed = text;
+    auto at = changed.find(R"("amount":35)");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 11, R"("amount":36)");
+    Json last = Drive(changed, {}).Answers().back();
+    EXPECT_FALSE(last["ok"].get<bool>());
+    EXPECT_NE(last["error"].get<std::string>().find("the state differs from the recording"), std::string::npos);
+
+    Json step = Drive("boot scene=GamePlay_1\nframe at=5 dt=0.02\n", {}).Answers().back();
+    EXPECT_FALSE(step["ok"].get<bool>());
+    EXPECT_NE(step["error"].get<std::string>().find("out of step"), std::string::npos) << step.dump();
+}
+
+}  // namespace
