@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/generic_popup.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/main_menu_controller.h"
 #include "frontend/top_bar_gameplay.h"
 #include "platform/device/quality_settings.h"
@@ -31,7 +31,7 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Show() {
-    if (const auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
     SetValues();
     if (_UIRoot) _UIRoot->SetActive(true);
     // Drawn under the top bar: in a shared parent the panel goes just before it; as root

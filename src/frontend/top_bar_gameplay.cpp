@@ -3,7 +3,7 @@
 
 #include "ads/tark_ads_manager.h"
 #include "analytics/tark_analytics_manager.h"
-#include "frontend/generic_popup.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/main_menu_controller.h"
 #include "frontend/settings_panel.h"
 #include "platform/device/application.h"
@@ -84,7 +84,7 @@ void TopBarGameplay::CashPlusBtnClick() {
 }
 
 void TopBarGameplay::ExitBtnClick() {
-    if (const auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
     SetShown(_ExitPanel, true);
     SetShown(_UIRoot, false);
 }

@@ -75,13 +75,15 @@ GernadeMedicSelection* BuildGernadeMedicPanel(Transform* parent, const PanelsCon
     GameObject* medicCount = widgets.Widget("MedicKitCount", t, {-200, -80}, {160, 30});
     shop->totalMedicKitsText = widgets.AddText("totalMedicKitsText", medicCount->transform(), {0, 0}, "0", {160, 30});
 
-    Button* right = widgets.AddButton("rightArrow", t, {20, 40}, ">", {50, 50});
+    // The arrows and the buy button stay clear of the shared popup's box (400 x 200 at the
+    // centre), which confirms a purchase for 3 seconds: the next purchase needs no wait.
+    Button* right = widgets.AddButton("rightArrow", t, {360, 40}, ">", {50, 50});
     shop->rightArrow = right->gameObject();
     Wire(right, shop, &GernadeMedicSelection::RightArrow);
     Button* left = widgets.AddButton("leftArrow", t, {-360, 40}, "<", {50, 50});
     shop->leftArrow = left->gameObject();
     Wire(left, shop, &GernadeMedicSelection::LeftArrow);
-    Wire(widgets.AddButton("GernadeBuyBtn", t, {160, -90}, "Buy"), shop, &GernadeMedicSelection::BuyItem);
+    Wire(widgets.AddButton("GernadeBuyBtn", t, {160, -140}, "Buy"), shop, &GernadeMedicSelection::BuyItem);
     Wire(widgets.AddButton("GernadeBackBtn", t, {-300, -190}, "Back"), shop, &GernadeMedicSelection::Back);
     if (withNext) Wire(widgets.AddButton("GernadeNextBtn", t, {300, -190}, "Next"), shop, &GernadeMedicSelection::Next);
     return shop;
