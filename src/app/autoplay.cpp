@@ -118,6 +118,10 @@ public:
         }
         panels_.Watch(sceneName_.rfind("GamePlay_", 0) == 0);
         if (Advert()) return;
+        if (crossPromo_.Act(now_, Ready())) {
+            nextTapAt_ = now_ + kReactionSeconds;
+            return;
+        }
         if (sceneName_.rfind("GamePlay_", 0) == 0) {
             Mission();
         } else {
@@ -133,6 +137,7 @@ public:
     int videosSkipped() const { return videosSkipped_; }
     int interstitialsClosed() const { return interstitialsClosed_; }
     const AutoplayPanelsFigures& panels() const { return panels_.figures(); }
+    const AutoplayCrossPromoFigures& crossPromo() const { return crossPromo_.figures(); }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
         return "scene \"" + sceneName_ + "\", last action: " + (lastAction_.empty() ? "none" : lastAction_);
@@ -693,6 +698,7 @@ private:
     bool doubleTried_ = false, freeCashTried_ = false;
 
     PanelsBot panels_;
+    CrossPromoBot crossPromo_;
 
     // Adverts.
     bool advertUp_ = false, advertRewarded_ = false, advertSkipped_ = false, skipThis_ = false;
@@ -776,6 +782,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         summary.videosSkipped = bot.videosSkipped();
         summary.interstitialsClosed = bot.interstitialsClosed();
         summary.panels = bot.panels();
+        summary.crossPromo = bot.crossPromo();
         summary.videosPaid = TarkAdsManager::videosPaid.get();
         summary.cashFromVideos = TarkAdsManager::videoCashPaid.get();
     }
@@ -818,6 +825,8 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
         << " used; medikits: " << p.medikitsBought << " bought, " << p.medikitsGiven << " given, " << p.medikitsUsed
         << " used" << (p.stockNeverNegative() ? "" : " NEGATIVE STOCK") << "; settings opened "
         << (p.settingsOpened ? "once" : "never") << '\n';
+    out << "cross-promotion: " << s.crossPromo.iconTaps << " icon taps, " << s.crossPromo.interstitialsClosed
+        << " interstitials closed (" << s.crossPromo.installTaps << " with install)\n";
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -866,6 +875,10 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                           {"medikitsGiven", s.panels.medikitsGiven},
                           {"medikitsUsed", s.panels.medikitsUsed},
                           {"stockNeverNegative", s.panels.stockNeverNegative()}}},
+                        {"crossPromo",
+                         {{"iconTaps", s.crossPromo.iconTaps},
+                          {"interstitialsClosed", s.crossPromo.interstitialsClosed},
+                          {"installTaps", s.crossPromo.installTaps}}},
                         {"frames", s.frames},
                         {"simulatedSeconds", std::round(s.simulatedSeconds * 1000.0) / 1000.0},
                         {"stopped", s.stopped}};

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_crosspromo.h"
 #include "app/autoplay_panels.h"
 #include "platform/core/scene.h"
 #include "platform/json/json.h"
@@ -74,6 +75,7 @@ struct AutoplaySummary {
     // Every video watched to the end paid once, and only those.
     bool videoPayoutsMatch() const { return videosPaid == videosWatched; }
     AutoplayPanelsFigures panels;  // grenades and medikits bought and used, the settings visit
+    AutoplayCrossPromoFigures crossPromo;  // promoted apps' icon taps and interstitials closed
     std::string stopped;           // "missions", "minutes", "stuck" or "error"
     std::string error;             // what went wrong when stopped is "stuck" or "error"
     // With the disk store: empty when every change reached the disk, otherwise the store's

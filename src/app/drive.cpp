@@ -2,6 +2,7 @@
 // the registry. Handlers never see a malformed line, an unknown field or a missing boot.
 #include "app/drive.h"
 #include "app/drive_ads_commands.h"
+#include "app/drive_crosspromo_commands.h"
 #include "app/drive_analytics_commands.h"
 #include "app/drive_mission_commands.h"
 #include "app/drive_replay.h"
@@ -187,6 +188,7 @@ DriveRegistry DefaultDriveRegistry() {
     AddEngineDriveCommands(registry);
     AddMissionDriveCommands(registry);
     AddAdsDriveCommands(registry);
+    AddCrossPromoDriveCommands(registry);
     AddAnalyticsDriveCommands(registry);
     AddReplayDriveCommands(registry);
     return registry;

@@ -1,6 +1,7 @@
 // The cross-promotion icon. See cross_promo_client_controller.h.
 #include "crosspromo/cross_promo_client_controller.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "platform/device/application.h"
 #include "sdk_common/tark_logs_manager.h"
 
@@ -109,7 +110,7 @@ void CrossPromoClientController::HideIcons() {
 
 void CrossPromoClientController::OnClick() {
     if (currentURL.empty()) return;
-    // The analytics event "cp_icon_clk_" + currentPackage is logged here once analytics exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent("cp_icon_clk_" + currentPackage);
     Application::OpenURL(currentURL);
 }
 

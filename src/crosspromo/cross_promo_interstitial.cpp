@@ -1,6 +1,7 @@
 // The cross-promotion interstitial. See cross_promo_interstitial.h.
 #include "crosspromo/cross_promo_interstitial.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "ads/tark_ads_manager.h"
 #include "platform/device/application.h"
 #include "sdk_common/tark_logs_manager.h"
@@ -84,13 +85,13 @@ void CrossPromoInterstitial::showInterstitial() {
     RaiseOpening("video");
     if (GameObject* panel = _interstitialPanel.get()) panel->SetActive(true);
     ++impressions_;
-    // The analytics event "cp_inter_Impr_" + currentPackage is logged here once analytics exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent("cp_inter_Impr_" + currentPackage);
 }
 
 void CrossPromoInterstitial::hideInterstitial() { Close(); }
 
 void CrossPromoInterstitial::OnClick() {
-    // The analytics event "cp_inter_clk_" + currentPackage is logged here once analytics exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent("cp_inter_clk_" + currentPackage);
     if (!currentURL.empty()) Application::OpenURL(currentURL);
     Close();
 }

@@ -1,6 +1,7 @@
 // See generic_popup.h.
 #include "frontend/generic_popup.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "services/tark_sound_manager.h"
 #include "wallet/cash_bundles_screen.h"
 
@@ -17,7 +18,7 @@ void GenericPopup::Awake() {
 }
 
 void GenericPopup::SetMessageText(const std::string& type, const std::string& msg) {
-    if (const auto& hide = crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
     if (genericPopup) genericPopup->SetActive(true);
     if (type == "Success") {
         if (messageText) messageText->text = "You Have Been Awarded With \n" + msg;

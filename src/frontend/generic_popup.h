@@ -1,10 +1,8 @@
 // The shared message popup: one persistent instance shows a short "success" or "failed"
 // message for 3 seconds of game time, in every scene.
 //
-// The cross-promotion client, whose icons the popup hides, may not exist: it registers a
-// class-wide hook here when it comes up; an unset hook means "not there" and the step is
-// skipped. The hook must itself test that the client still exists, since the popup outlives
-// scenes.
+// The cross-promotion client, whose icons the popup hides, may not exist; the call is skipped
+// then.
 #pragma once
 
 #include <functional>
@@ -35,6 +33,4 @@ public:
 
     static inline engine::ClassState<engine::Ref<GenericPopup>> _instance{};
 
-    // `CrossPromoClientController.Instance.HideIcons()` when the client exists.
-    static inline engine::ClassState<std::function<void()>> crossPromoHideIcons{};
 };

@@ -1,5 +1,6 @@
 // The weapon shop.
 #include "frontend/item_selection_manager.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include <cmath>
@@ -52,7 +53,8 @@ void ItemSelectionManager::Awake() {
 }
 
 void ItemSelectionManager::OnEnable() {
-    // Cross-promotion icons for the ItemSelection screen: the client is not in the game yet.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::ItemSelection);
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::ItemSelection);
     Show(hideShowPanel, true);
     if (hideShowTxt) hideShowTxt->text = kHidePanel;
@@ -197,7 +199,8 @@ void ItemSelectionManager::OnSelectBtnClick() {
     Show(itemViewCamera, false);
     main_menu_link::GoOnFromWeaponShop();
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::ItemSelectNext);
-    // Cross-promotion icons for the Loading screen: the client is not in the game yet.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::Loading);
     gameObject()->SetActive(false);
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
 }
@@ -210,7 +213,7 @@ void ItemSelectionManager::OnBackBtnCLick() {
         main_menu_link::HideItemSelectionPanel();
     }
     if (main_menu_link::TakeIsFromMainMenu()) main_menu_link::TopBarBtnsStatus(true);
-    // Hiding the cross-promotion icons: the client is not in the game yet.
+    CrossPromoHideIcons();
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::None);
 }
 

@@ -3,9 +3,9 @@
 //
 // The ads manager, the analytics manager, the top bar and the cross-promotion client are
 // optional services; where this menu would call one that is not part of the build, the
-// call site says so. The cross-promotion icons are reached through the shared popup's hook,
-// which the client sets when it comes up.
+// call site says so.
 #include "frontend/main_menu_controller.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include "frontend/generic_popup.h"
@@ -45,8 +45,7 @@ void MainMenuController::Awake() {
     Time::setTimeScale(1.0f);
     instance = Ref<MainMenuController>(this);
     HideIcons();
-    // The cross-promotion client would now show its icons for the MainMenu screen: it is
-    // not in this build.
+    CrossPromoShowIcons(ScreeName::MainMenu);
     if (TopBarGameplay* bar = TopBarGameplay::Instance()) {
         bar->ShowTopBar();
         bar->ShowExitBtn();
@@ -156,7 +155,7 @@ void MainMenuController::TopBarBtnsStatus(bool state) {
 }
 
 void MainMenuController::HideIcons() {
-    if (auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
 }
 
 void MainMenuController::RestoreIcons() {
@@ -373,7 +372,7 @@ void MainMenuController::ShowMusicSwitch() {
 void MainMenuController::ShowLoadingScreen() {
     Log::Info("loading ");
     HideIcons();
-    // The cross-promotion client would now show its icons for the Loading screen.
+    CrossPromoShowIcons(ScreeName::Loading);
     Show(LoadingScreenObj, true);
     Invoke(
         "LoadScene", [this] { LoadScene(); }, kLoadingSeconds);

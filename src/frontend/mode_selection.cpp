@@ -1,6 +1,7 @@
 // The mode choice is written before the player goes on; the mission reads "InfiniteMode".
 #include "frontend/mode_selection.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/main_menu_controller.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/game_configuration.h"
@@ -27,7 +28,7 @@ void ModeSelection::ShowGunSelection() {
 }
 
 void ModeSelection::GoToMenu() {
-    // The cross-promotion client would show its icons for the MainMenu screen here.
+    CrossPromoShowIcons(ScreeName::MainMenu);
     MainMenuController* menu = Menu();
     Show(menu, &MainMenuController::MainMenuPanel, true);
     gameObject()->SetActive(false);

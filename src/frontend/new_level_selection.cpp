@@ -1,5 +1,6 @@
 // The environment and level selection.
 #include "frontend/new_level_selection.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include "frontend/main_menu_link.h"
@@ -140,7 +141,8 @@ void NewLevelSelection::GoToMenu() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
     main_menu_link::ShowMainMenuPanel();
     main_menu_link::TopBarBtnsStatus(true);
-    // Cross-promotion icons for the MainMenu screen: the client is not in the game yet.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::MainMenu);
     gameObject()->SetActive(false);
     main_menu_link::Click();
 }

@@ -1,6 +1,7 @@
 // See settings_panel.h.
 #include "frontend/settings_panel.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include <algorithm>
 #include <cmath>
 

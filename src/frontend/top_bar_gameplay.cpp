@@ -1,6 +1,7 @@
 // See top_bar_gameplay.h.
 #include "frontend/top_bar_gameplay.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 #include "analytics/tark_analytics_manager.h"
 #include "crosspromo/cross_promo_client_controller.h"

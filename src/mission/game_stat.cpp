@@ -1,5 +1,6 @@
 // The mission outcome controller. See game_stat.h.
 #include "mission/game_stat.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include <array>
@@ -43,7 +44,7 @@ void GameStat::Awake() {
     GameConfiguration::isGameComplete = false;
     if (!engine::PlayerPrefs::HasKey(PrefKey::Autoshoot)) GameConfiguration::SetIntegerKeyValue(PrefKey::Autoshoot, 0);
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::GamePlay);
-    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    CrossPromoHideIcons();
     Show(tryWeaponBtn, false);
 }
 
@@ -154,8 +155,8 @@ void GameStat::LevelCompletePanelActive() {
 }
 
 void GameStat::Complete1() {
-    // Cross-promotion: the icons are hidden and shown again for the GamePlay screen here once
-    // the cross-promotion client exists.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::GamePlay);
     Show(CompletePanel, true);
     StartCoroutine(EnableStatsPanelCR());
     // The result panel freezes game time at once, so a game-time wait would never pay the
@@ -165,6 +166,8 @@ void GameStat::Complete1() {
         StartCoroutine(MoreCoinsCR());
     }
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::GamePlayComplete);
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::GamePlay);
     engine::Time::setTimeScale(0.0f);
     engine::AudioListener::volume = 0.0f;
 }
@@ -184,8 +187,8 @@ void GameStat::FailFun(const std::string& Failtype) {
         return;
     }
     GameConfiguration::isGameFailed = true;
-    // Cross-promotion: the icons are hidden and shown again for GamePlay here once the
-    // cross-promotion client exists.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::GamePlay);
     FailDueTo = Failtype;
     if (auto* waves = MyNPCWaveManager::instance->get()) waves->GameFailrComplete();
     if (auto* ads = TarkAdsManager::Instance()) ads->hideBanner();
@@ -207,7 +210,8 @@ void GameStat::Fail1() {
     }
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::GamePlayFail);
     engine::Time::setTimeScale(0.0f);
-    // Cross-promotion: the icons are hidden and shown again for GamePlay here.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::GamePlay);
     engine::AudioListener::volume = 0.0f;
 }
 
@@ -329,7 +333,8 @@ void GameStat::PauseFun() {
     CheckTalents();
     PlayClick();
     Show(PausePanel, true);
-    // Cross-promotion: the icons are hidden and shown again for GamePlay here.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::GamePlay);
     if (auto* ads = TarkAdsManager::Instance()) {
         ads->ShowInterstitial(PlaceholderName::PauseBtn);
         ads->hideBanner();
@@ -341,7 +346,7 @@ void GameStat::ResumeFun() {
     isPause = false;
     PlayClick();
     Show(PausePanel, false);
-    // Cross-promotion: the icons are hidden here.
+    CrossPromoHideIcons();
     if (auto* ads = TarkAdsManager::Instance()) ads->showBanner();
     engine::Time::setTimeScale(1.0f);
 }
@@ -360,7 +365,8 @@ void GameStat::Next() {
     PayDueBonusBeforeLeaving();
     PlayClick();
     Show(LoadingPanel, true);
-    // Cross-promotion: the icons are hidden and shown for the Loading screen here.
+    CrossPromoHideIcons();
+    CrossPromoShowIcons(ScreeName::Loading);
     DummyVar = 1;
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
@@ -373,7 +379,7 @@ void GameStat::Restart() {
                                               wonLevel_);
     PlayClick();
     Show(LoadingPanel, true);
-    // Cross-promotion: the icons are shown for the Loading screen here.
+    CrossPromoShowIcons(ScreeName::Loading);
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::RetryBtn);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
@@ -383,7 +389,7 @@ void GameStat::Home() {
     engine::AudioListener::volume = 1.0f;
     PlayClick();
     Show(LoadingPanel, true);
-    // Cross-promotion: the icons are shown for the Loading screen here.
+    CrossPromoShowIcons(ScreeName::Loading);
     engine::SceneManager::LoadScene("MainMenu");
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::HomeBtn);
 }

@@ -1,5 +1,6 @@
 // The objectives panel and the start of the mission. See on_objectives.h.
 #include "mission/on_objectives.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 
 #include "frontend/top_bar_gameplay.h"
@@ -31,7 +32,7 @@ void OnObjectives::OkButtonWork() {
     if (auto* bar = TopBarGameplay::Instance()) bar->HideTopBar();
     GameStat* outcome = GameStat::instance->get();
     if (outcome) outcome->CheckTalents();
-    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    CrossPromoHideIcons();
     if (outcome)
         outcome->CheckAutoShoot();
     else

@@ -1,10 +1,11 @@
 // The short loader scene. See scene_load.h.
 #include "mission/scene_load.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "state/game_configuration.h"
 
 void SceneLoad::Awake() {
-    // Cross-promotion: the icons are hidden here once the cross-promotion client exists.
+    CrossPromoHideIcons();
     if (environment) environment->SetActive(true);
 }
 

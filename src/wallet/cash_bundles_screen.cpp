@@ -1,6 +1,7 @@
 // The cash screen. See cash_bundles_screen.h.
 #include "wallet/cash_bundles_screen.h"
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "ads/tark_ads_manager.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/game_configuration.h"
@@ -25,7 +26,7 @@ void CashBundlesScreen::Start() {
 }
 
 void CashBundlesScreen::ShowCashBundleScreen() {
-    // The cross-promotion client would hide its icons here; it is not in the game yet.
+    CrossPromoHideIcons();
     if (_UIRoot) _UIRoot->SetActive(true);
     Transform* bar = topBarTransform->get();
     if (bar && bar->parent() == transform()->parent()) transform()->SetSiblingIndex(bar->GetSiblingIndex() - 1);
@@ -36,10 +37,21 @@ void CashBundlesScreen::HideCashBundleScreen() {
     ShowIcon();
 }
 
-// Both place the cross-promotion icons for the screen the player is on; without the client
-// there is nothing to place.
-void CashBundlesScreen::ShowIcon() {}
-void CashBundlesScreen::CheckScene() {}
+// The screen flags say which screen the player is on; each is tested on its own, in order.
+void CashBundlesScreen::ShowIcon() {
+    if (!CrossPromoClientController::Instance->get()) return;
+    CrossPromoHideIcons();
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::IsMainMenu) == 1)
+        CrossPromoShowIcons(ScreeName::MainMenu);
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::IsItemSelection) == 1)
+        CrossPromoShowIcons(ScreeName::ItemSelection);
+    if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::IsGamePlay) == 1)
+        CrossPromoShowIcons(ScreeName::GamePlay);
+}
+
+void CashBundlesScreen::CheckScene() {
+    if (SceneManager::GetActiveScene().name == "MainMenu") CrossPromoShowIcons(ScreeName::MainMenu);
+}
 
 void CashBundlesScreen::ClaimFreeBtnClick() {
     if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_FREE_CLAIM_1000) != 0) return;

@@ -183,6 +183,9 @@ TEST_F(CrossPromotionTest, PlacementPerScreenAndTheHideButtonRule) {
         EXPECT_EQ(client->placement(), c.expectedPlacement);
         EXPECT_EQ(Panel()->GetComponent<UiRect>()->anchoredPosition, (Vector2{m.iconPosition.x, m.iconPosition.y}));
         EXPECT_EQ(Panel()->GetComponent<UiRect>()->sizeDelta, m.iconSize);
+        auto onScreen = ui::RectOnScreen(*client->_crossPromoBtn->gameObject());
+        ASSERT_TRUE(onScreen);
+        EXPECT_FLOAT_EQ(onScreen->width(), m.iconSize.x) << "the icon fills its panel";
         EXPECT_EQ(client->_hideButton->activeSelf(), c.hideButton);
         EXPECT_TRUE(client->visible());
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/generic_popup.h"
 #include "platform/audio/audio.h"
 #include "services/tark_sound_manager.h"
@@ -144,14 +145,17 @@ TEST_F(GenericPopupTest, SuccessPlaysTheSoundOnlyWhenTheManagerExists) {
     EXPECT_TRUE(sfx->isPlaying());
 }
 
-TEST_F(GenericPopupTest, IconHookRunsWhenRegisteredAndIsSkippedOtherwise) {
-    popup->ShowIcon();  // no cash screen: nothing to call
+TEST_F(GenericPopupTest, TheMessageHidesTheCrossPromotionIconWhenTheClientExists) {
+    popup->ShowIcon();  // no cash screen and no client: nothing to call
     popup->SetMessageText("Success", "x");
 
-    int hidden = 0;
-    GenericPopup::crossPromoHideIcons = [&] { ++hidden; };
+    auto* client = Spawn<CrossPromoClientController>("CrossPromoCanvas");
+    engine::GameObject* panel = engine::GameObject::Create("_CrossPromoPannel");
+    client->_CrossPromoPannel = engine::Ref<engine::GameObject>(panel);
+    client->ShowIcons(ScreeName::MainMenu);
+    ASSERT_EQ(panel->transform()->localScale().x, 1.0f);
     popup->SetMessageText("Success", "x");
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(panel->transform()->localScale().x, 0.0f);
 }
 
 TEST_F(GenericPopupTest, MissingWidgetsAreSkipped) {

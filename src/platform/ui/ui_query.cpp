@@ -311,7 +311,13 @@ void Describe(const GameObject& g, int depth, bool includeInactive,
     if (auto* s = g.GetComponent<Slider>()) n.sliderValue = s->value();
     if (auto* t = g.GetComponent<Toggle>()) n.toggleIsOn = t->isOn();
     if (auto* i = g.GetComponent<Image>())
-        n.image = ImageInfo{i->sprite.name, i->color, i->fillAmount(), i->type, i->raycastTarget};
+        n.image = ImageInfo{i->sprite.name,
+                            i->sprite.pixels ? i->sprite.pixels->width : 0,
+                            i->sprite.pixels ? i->sprite.pixels->height : 0,
+                            i->color,
+                            i->fillAmount(),
+                            i->type,
+                            i->raycastTarget};
     if (auto it = drawn.find(&g); it != drawn.end() && g.GetComponent<UiRect>()) n.rect = it->second;
     out.push_back(std::move(n));
     for (Transform* child : g.transform()->children())
@@ -361,6 +367,7 @@ Json ToJson(const NodeInfo& n) {
     if (n.image) {
         const Color& c = n.image->color;
         j["image"] = {{"sprite", n.image->sprite},
+                      {"pixels", n.image->width ? Json::array({n.image->width, n.image->height}) : Json(nullptr)},
                       {"color", numbers({c.r, c.g, c.b, c.a})},
                       {"fillAmount", JsonFloat(n.image->fillAmount)},
                       {"type", ImageTypeName(n.image->type)},

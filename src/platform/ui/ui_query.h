@@ -129,6 +129,7 @@ struct ComponentInfo {
 
 struct ImageInfo {
     std::string sprite;  // the picture's name
+    int width = 0, height = 0;  // its decoded pixels (a downloaded picture); 0 for a named one
     Color color;
     float fillAmount = 1.0f;
     Image::Type type = Image::Type::Simple;

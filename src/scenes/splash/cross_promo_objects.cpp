@@ -13,14 +13,28 @@ namespace {
 
 const SceneWidgets widgets{{.widget = {120, 40}, .text = {120, 40}}};
 
-// Where each screen puts the icon (indexed by ScreeName): clear of that screen's buttons,
-// with the hide button where the icon sits over play.
+// Where each screen puts the icon (indexed by ScreeName), clear of that screen's buttons:
+// the menu's lower left, the bottom middle of the loading and grenade screens (between their
+// Back and Next), the top left of the mission's panels, the shop's upper right below the top
+// bar. The menu and the mission's panels offer the hide button.
 constexpr CrossPromoModel kPlacements[] = {
     {ScreeName::MainMenu, StatusOfCrossButtonShow::YES, {-330, -150, 0}, {100, 100}},
-    {ScreeName::Loading, StatusOfCrossButtonShow::NO, {330, -160, 0}, {90, 90}},
-    {ScreeName::GamePlay, StatusOfCrossButtonShow::YES, {-330, 150, 0}, {80, 80}},
+    {ScreeName::Loading, StatusOfCrossButtonShow::NO, {0, -190, 0}, {70, 70}},
+    {ScreeName::GamePlay, StatusOfCrossButtonShow::YES, {-345, 180, 0}, {70, 70}},
     {ScreeName::ItemSelection, StatusOfCrossButtonShow::NO, {330, 170, 0}, {80, 80}},
 };
+
+void Stretch(UiRect* r) {
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    r->anchoredPosition = {0, 0};
+}
+
+void Corner(UiRect* r, Vector2 anchor, Vector2 offset) {
+    r->anchorMin = r->anchorMax = anchor;
+    r->anchoredPosition = offset;
+}
 
 void BuildIcon() {
     GameObject* canvas = SceneWidgets::AddCanvas("CrossPromoCanvas", nullptr, 90);
@@ -32,8 +46,13 @@ void BuildIcon() {
     auto* anim = icon->gameObject()->AddComponent<Animation>();
     anim->playAutomatically = false;
     anim->AddClip({CrossPromoClientController::kIconAnim, 1.0f, false});
-    Image* badge = widgets.AddImage("_Bagde", panel->transform(), {40, 40}, "CrossPromoBadge", {24, 24});
-    Button* hide = widgets.AddButton("_hideButton", panel->transform(), {46, -46}, "x", {24, 24});
+    Image* badge = widgets.AddImage("_Bagde", panel->transform(), {0, 0}, "CrossPromoBadge", {24, 24});
+    Button* hide = widgets.AddButton("_hideButton", panel->transform(), {0, 0}, "x", {24, 24});
+    // The icon fills the panel, whose size each screen sets; the badge and the hide button
+    // keep to its upper and lower right corners.
+    Stretch(icon->GetComponent<UiRect>());
+    Corner(badge->GetComponent<UiRect>(), {1, 1}, {-8, -8});
+    Corner(hide->GetComponent<UiRect>(), {1, 0}, {0, 0});
     OnTap(hide, client, &CrossPromoClientController::HideBtnClick);
 
     client->_CrossPromoPannel = Ref<GameObject>(panel);
