@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "desktop/desktop_input.h"
+#include "desktop/world_renderer.h"
 #include "platform/ui/ui_query.h"
 
 namespace squad::desktop {
@@ -81,9 +82,20 @@ DriveAnswer ScreenshotCmd(DriveSession&, DriveArgs& args, WindowControl& w) {
     return DriveAnswer::Ok({{"file", *file}});
 }
 
-DriveAnswer WindowCmd(DriveSession&, DriveArgs&, WindowControl& w) {
-    return DriveAnswer::Ok(
-        {{"size", Floats(w.windowSize())}, {"ui", Floats(w.uiMap().screen)}, {"captured", w.mouseCaptured()}});
+Json Vector3Json(engine::Vector3 v) { return Json::array({DriveFloat(v.x), DriveFloat(v.y), DriveFloat(v.z)}); }
+
+DriveAnswer WindowCmd(DriveSession& s, DriveArgs&, WindowControl& w) {
+    Json fields = {{"size", Floats(w.windowSize())}, {"ui", Floats(w.uiMap().screen)}, {"captured", w.mouseCaptured()}};
+    // The view the world is drawn from, so a script can tell where a thing shows on screen.
+    if (s.booted())
+        if (auto view = MainView()) {
+            const engine::Transform& t = *view->transform;
+            fields["camera"] = {{"position", Vector3Json(t.position())},
+                                {"forward", Vector3Json(t.forward())},
+                                {"up", Vector3Json(t.up())},
+                                {"fieldOfView", DriveFloat(view->fieldOfView)}};
+        }
+    return DriveAnswer::Ok(std::move(fields));
 }
 
 }  // namespace

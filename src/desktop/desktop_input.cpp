@@ -20,6 +20,10 @@ namespace {
 constexpr const char* kHudName = "GamePlayUI";
 // The medikit is a plain UI button of the display, not a touch-kit button.
 constexpr const char* kMedikitButton = "medicKitBtn";
+// A mission reads no back key: there Escape is the display's pause button, and on the pause
+// panel its resume button.
+constexpr const char* kPauseButton = "PauseBtn";
+constexpr const char* kResumeButton = "ResumeBtn";
 
 struct ActionEffect {
     KeyCode key;
@@ -153,6 +157,8 @@ void DesktopInput::ActionChanged(Action a, bool down) {
         if (effect.touchButton) TouchInput::Press(effect.touchButton);
         // As a finger on the medikit would: only when it is on screen and free.
         if (a == Action::Medikit) engine::ui::Press(kMedikitButton);
+        if (a == Action::Pause && engine::FindObjectOfType<engine::fps::FPSPlayer>())
+            if (!engine::ui::Press(kPauseButton)) engine::ui::Press(kResumeButton);
     } else {
         // Let go after the next frame, so a press and release between two frames still
         // reads as "down" in one of them.

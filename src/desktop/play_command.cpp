@@ -24,6 +24,7 @@ struct PlayFlags {
     std::string screenshot;
     std::string drive;
     std::string clock = "real";
+    std::string openUrls = "on";
 };
 
 // "1280x720" to its two sides; false for anything else.
@@ -57,6 +58,9 @@ PlayRunner AddPlayFlags(CLI::App& play) {
     play.add_option("--clock", flags->clock,
                     "real (default): the wall clock; fixed: 1/60 s a frame, for scripted sessions that end the same")
         ->check(CLI::IsMember({"real", "fixed"}));
+    play.add_option("--open-urls", flags->openUrls,
+                    "on (default): web and mail addresses the game opens go to the system; off: only shown")
+        ->check(CLI::IsMember({"on", "off"}));
 
     return [flags](const PlayContext& context) -> int {
         PlayOptions options;
@@ -66,6 +70,7 @@ PlayRunner AddPlayFlags(CLI::App& play) {
         options.frames = flags->frames;
         options.screenshot = flags->screenshot;
         options.fixedClock = flags->clock == "fixed";
+        options.openUrls = flags->openUrls == "on";
         if (!flags->drive.empty()) {
             std::error_code ec;
             if (std::filesystem::is_directory(flags->drive, ec) || !std::filesystem::exists(flags->drive, ec)) {

@@ -12,7 +12,9 @@
 #include "desktop/desktop_commands.h"
 #include "desktop/desktop_input.h"
 #include "desktop/gl.h"
-#include "desktop/ui_painter.h"
+#include "desktop/dev_overlay.h"
+#include "desktop/scene_view.h"
+#include "desktop/url_opener.h"
 #include "platform/core/log.h"
 #include "platform/device/application.h"
 #include "platform/core/time.h"
@@ -95,13 +97,7 @@ public:
     // ---- WindowControl (the window's drive commands) ---------------------------------------
 
     DesktopInput& input() override { return input_; }
-    UiToWindow uiMap() const override {
-        UiToWindow m;
-        m.screen = engine::ui::ScreenSize();
-        m.width = static_cast<float>(window_.width());
-        m.height = static_cast<float>(window_.height());
-        return m;
-    }
+    UiToWindow uiMap() const override { return UiMapFor(window_.width(), window_.height()); }
     bool Screenshot(const std::string& path, std::string* error) override {
         Draw();
         return WritePng(path, window_.ReadPixels(), error);
@@ -133,12 +129,14 @@ private:
         if (session_->runsStarted() == runsSeen_) return;
         runsSeen_ = session_->runsStarted();
         input_.ReleaseAll();
+        urls_.RunStarted();
         if (session_->booted())
             for (auto& p : parts_) p->RunStarted(session_->runtime());
     }
 
     // One frame of a run: events, input, the runtime's frame, drawing, showing.
     void Frame(engine::Runtime& runtime) {
+        auto frameStart = std::chrono::steady_clock::now();
         NoticeNewRun();
         PollEvents(&runtime);
         if (closed_) return;
@@ -149,10 +147,15 @@ private:
         runtime.Step();
         simulationSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         input_.AfterFrame();
-        window_.SetMouseCaptured(focused_ && input_.WantsCapture());
+        window_.SetMouseCaptured(focused_ && input_.WantsCapture() && !overlay_.shown());
+        urls_.Poll(Now());
         Draw();
         for (auto& p : parts_) p->AfterFrame(runtime);
         window_.Present();
+        if (view_)
+            overlay_.Record({std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
+                             simulationSeconds_, view_->worldStats().drawCalls, view_->worldStats().instances,
+                             view_->uiDrawCalls()});
         ++framesRun_;
         if (options_.frames > 0 && framesRun_ >= options_.frames) closed_ = true;
         // The game's own quit (a menu's exit button) closes the window.
@@ -171,6 +174,7 @@ private:
         const UiToWindow map = uiMap();
         window_.PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_QUIT) closed_ = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay_.Toggle();
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                     focused_ = false;
@@ -192,15 +196,21 @@ private:
 
     void Draw() {
         window_.BeginFrame();
-        glViewport(0, 0, window_.width(), window_.height());
-        glClearColor(0.45f, 0.62f, 0.80f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!view_) view_ = std::make_unique<SceneView>();
         if (session_->booted()) {
-            painter_.Paint(*ImGui::GetBackgroundDrawList(), uiMap(), input_.pressedWidget());
+            view_->Draw(window_.width(), window_.height(), *ImGui::GetBackgroundDrawList(), input_.pressedWidget());
             DrawStoreNotice();
+            urls_.Draw(*ImGui::GetForegroundDrawList(), window_.width(), Now());
+            overlay_.Draw();
+        } else {
+            glViewport(0, 0, window_.width(), window_.height());
+            glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         window_.RenderOverlay();
     }
+
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(); }
 
     // "Progress not saved" while the store cannot keep what the game writes.
     void DrawStoreNotice() {
@@ -222,7 +232,10 @@ private:
     std::ostream& errors_;
     std::vector<std::unique_ptr<SessionPart>> parts_;
     Window window_;
-    UiPainter painter_;
+    std::unique_ptr<SceneView> view_;
+    DevOverlay overlay_;
+    UrlOpener urls_{options_.openUrls};
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     DesktopInput input_;
     std::unique_ptr<DriveSession> session_;
     std::uint64_t runsSeen_ = 0;

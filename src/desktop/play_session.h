@@ -26,6 +26,8 @@ struct PlayOptions {
     // "real": the wall clock; "fixed": 1/60 s a frame whatever the window manages, so a
     // scripted session ends the same on any machine.
     bool fixedClock = false;
+    // Web and mail addresses the game opens go to the system's handler; off: only noticed.
+    bool openUrls = true;
     // Commands run before the script (or, without one, before play starts).
     std::vector<std::string> startCommands;
 };

@@ -59,6 +59,24 @@ void DrawText(ImDrawList& list, const PixelRect& r, const engine::Text& text, fl
     list.AddText(font, size, at, ToImColor(c), text.text.c_str(), nullptr, wrap);
 }
 
+// The sniper scope's picture: the world shows through a round glass with cross lines.
+constexpr const char* kScopeSprite = "scope";
+
+void DrawScope(ImDrawList& list, const PixelRect& r) {
+    ImVec2 c{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+    float radius = std::min(r.width(), r.height()) * 0.45f;
+    const ImU32 black = IM_COL32(0, 0, 0, 255);
+    list.AddRectFilled(r.min, {c.x - radius, r.max.y}, black);
+    list.AddRectFilled({c.x + radius, r.min.y}, r.max, black);
+    list.AddRectFilled({c.x - radius, r.min.y}, {c.x + radius, c.y - radius}, black);
+    list.AddRectFilled({c.x - radius, c.y + radius}, {c.x + radius, r.max.y}, black);
+    // The square's corners outside the glass: a thick ring from the glass outwards.
+    float ring = radius * 0.45f;
+    list.AddCircle(c, radius + ring / 2, black, 96, ring);
+    list.AddLine({c.x - radius, c.y}, {c.x + radius, c.y}, black, 1.5f);
+    list.AddLine({c.x, c.y - radius}, {c.x, c.y + radius}, black, 1.5f);
+}
+
 }  // namespace
 
 Color SpriteTileColor(const std::string& name) {
@@ -118,6 +136,11 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
         const float rounding = selectable ? 4.0f * scale : 0.0f;
 
         if (const auto* image = g.GetComponent<engine::Image>(); image && image->enabled()) {
+            if (image->sprite.name == kScopeSprite && !image->sprite.pixels) {
+                DrawScope(list, r);
+                ++drawCalls_;
+                continue;
+            }
             PixelRect shown = r;
             if (image->type == engine::Image::Type::Filled) shown.max.x = r.min.x + r.width() * image->fillAmount();
             if (unsigned id = image->sprite.pixels ? Texture(image->sprite.pixels) : 0) {

@@ -62,7 +62,7 @@ protected:
     SquadRun Play(const std::string& script, long frames, std::vector<std::string> extra = {}) {
         std::ofstream(dir_ / "script.txt") << script;
         std::vector<std::string> args = {"--data-dir", File("data"),       "play",    "--window", "800x480",
-                                         "--clock",    "fixed",           "--vsync", "off",      "--frames",
+                                         "--clock",    "fixed",           "--vsync", "off",      "--open-urls", "off", "--frames",
                                          std::to_string(frames), "--drive", File("script.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunSquad(args);

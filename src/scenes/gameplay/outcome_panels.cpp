@@ -193,6 +193,11 @@ Overlays BuildOverlays(Transform* c, GameStat& stat) {
     out.fade = widgets.AddPanel("FadeImage", c, false);
     out.fade2 = widgets.AddPanel("FadeImage2", c, false);
     // The fades are a passing effect over the whole screen; a tap goes through them.
-    for (const Ref<GameObject>& f : {out.fade, out.fade2}) f->GetComponent<Image>()->raycastTarget = false;
+    // Their fading is an animation this scene does not hold, so they pass unseen: clear, not
+    // a white sheet over the mission.
+    for (const Ref<GameObject>& f : {out.fade, out.fade2}) {
+        f->GetComponent<Image>()->raycastTarget = false;
+        f->GetComponent<Image>()->color = Color::clear();
+    }
     return out;
 }

@@ -1,0 +1,127 @@
+// A mission in the window: the enemies drawn where the engine has them, W walking the view
+// forward, and the pause panel drawn over the world.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "window_session.h"
+
+namespace {
+
+using squadtest::ReadShot;
+using squadtest::RectIn;
+using squadtest::Rgb;
+using squadtest::Shot;
+
+class MissionWindow : public squadtest::WindowSession {};
+
+glm::vec3 Vec(const nlohmann::json& a) { return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()}; }
+
+// Where a world point lands in the 800 x 480 window, seen by the camera a `window` answer
+// describes (the engine's world is left-handed: z forward); nothing behind the camera or
+// outside the window.
+std::optional<glm::ivec2> Project(const nlohmann::json& camera, glm::vec3 point) {
+    glm::vec3 eye = Vec(camera["position"]);
+    glm::mat4 view = glm::lookAtLH(eye, eye + Vec(camera["forward"]), Vec(camera["up"]));
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera["fieldOfView"].get<float>()), 800.0f / 480.0f,
+                                                 0.1f, 1500.0f);
+    glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
+    if (clip.w <= 0.1f) return std::nullopt;
+    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    int x = static_cast<int>((ndc.x + 1) / 2 * 800), y = static_cast<int>((1 - ndc.y) / 2 * 480);
+    if (x < 2 || x > 797 || y < 2 || y > 477) return std::nullopt;
+    return glm::ivec2(x, y);
+}
+
+// The figures' colours (resources/desktop/looks.json), lit or in shade.
+bool EnemyColour(Rgb c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool TeamColour(Rgb c) { return c.b > 60 && c.b > 2 * c.r && c.b > c.g + 30; }
+
+// Whether a window pixel lies under a drawn picture or text of the UI (which is on top).
+bool UnderUi(const nlohmann::json& treeAnswer, glm::ivec2 p) {
+    for (const auto& n : treeAnswer["nodes"]) {
+        if (!n.contains("rect")) continue;
+        bool picture = n.contains("image") && n["image"]["color"][3].get<float>() > 0.05f;
+        bool text = n.contains("text") && !n["text"].get<std::string>().empty();
+        if (!picture && !text) continue;
+        auto r = n["rect"].get<std::vector<float>>();
+        float y = 480.0f - static_cast<float>(p.y);
+        if (p.x >= r[0] - 3 && p.x <= r[2] + 3 && y >= r[1] - 3 && y <= r[3] + 3) return true;
+    }
+    return false;
+}
+
+TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) {
+    auto run = Play(squadtest::Lines({
+                        R"({"cmd":"boot","scene":"GamePlay_1","seed":3})",
+                        R"({"cmd":"advance","seconds":7})",
+                        R"({"cmd":"tap","target":"GameplayCanvas/ObjectivePanel/ObjectiveOkBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"enemies"})",
+                        R"({"cmd":"window"})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("before.png") + R"("})",
+                        R"({"cmd":"key","name":"W","down":true})",
+                        R"({"cmd":"advance","seconds":1})",
+                        R"({"cmd":"key","name":"W","down":false})",
+                        R"({"cmd":"window"})",
+                        R"({"cmd":"screenshot","file":")" + File("after.png") + R"("})",
+                        R"({"cmd":"key","name":"Escape"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("paused.png") + R"("})",
+                    }),
+                    600);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto answers = run.Answers();
+    ASSERT_EQ(answers.size(), 17u) << run.out;
+    for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
+    Shot before = ReadShot(File("before.png")), after = ReadShot(File("after.png")),
+         paused = ReadShot(File("paused.png"));
+    ASSERT_TRUE(before.ok() && after.ok() && paused.ok()) << before.error << after.error << paused.error;
+
+    // Every live character in view and not behind the UI is drawn at its projected place
+    // (its body's centre) in its side's colour.
+    const auto& camera = answers[5]["camera"];
+    ASSERT_TRUE(camera.is_object()) << answers[5].dump();
+    int inView = 0, enemies = 0;
+    for (const auto& e : answers[4]["enemies"]) {
+        if (e["hitPoints"].get<double>() <= 0) continue;
+        auto at = Project(camera, Vec(e["position"]));
+        if (!at || UnderUi(answers[6], *at)) continue;
+        ++inView;
+        bool team = e["faction"] == 1;
+        enemies += !team;
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            for (int dx = -2; dx <= 2 && !found; ++dx) {
+                Rgb c = before.At(at->x + dx, at->y + dy);
+                found = team ? TeamColour(c) : EnemyColour(c);
+            }
+        EXPECT_TRUE(found) << e["name"] << " at " << at->x << "," << at->y << " shows " << before.At(at->x, at->y);
+    }
+    EXPECT_GE(enemies, 1) << "the fixture looks at no enemy (" << inView << " characters in view)";
+
+    // A second of W walks the view forward: the camera moved and the ground looks different.
+    glm::vec3 from = Vec(camera["position"]), to = Vec(answers[11]["camera"]["position"]);
+    glm::vec3 facing = Vec(camera["forward"]);
+    EXPECT_GT(glm::dot(to - from, glm::normalize(glm::vec3(facing.x, 0, facing.z))), 1.0f);
+    int changed = 0, sampled = 0;
+    for (int y = 300; y < 470; y += 4)
+        for (int x = 200; x < 600; x += 4, ++sampled) changed += before.At(x, y).Distance(after.At(x, y)) > 6;
+    EXPECT_GT(changed, sampled / 20) << changed << " of " << sampled << " ground pixels changed";
+
+    // Escape pauses: the pause panel's Resume button is drawn at its rect over the world.
+    std::string resume;
+    for (const auto& n : answers[15]["nodes"])
+        if (n.value("name", "") == "ResumeBtn" && n.contains("rect")) resume = n["path"];
+    ASSERT_FALSE(resume.empty()) << "no Resume button drawn after Escape";
+    auto r = RectIn(answers[15], resume);
+    int y = 480 - static_cast<int>((r[1] + r[3]) / 2), left = static_cast<int>(r[0]) + 4,
+        right = static_cast<int>(r[2]) - 4;
+    EXPECT_EQ(paused.At(left, y).Distance(paused.At(right, y)), 0);
+    EXPECT_GT(paused.At(left, y).Distance(after.At(left, y)), 30) << "the button was there before the pause";
+}
+
+}  // namespace
