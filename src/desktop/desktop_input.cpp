@@ -94,7 +94,12 @@ bool KeyMap::Parse(const std::string& text, std::string* error) {
             *error = "key map: expected Action=Key, found \"" + pair + "\"";
             return false;
         }
-        std::string action = pair.substr(0, eq), key = pair.substr(eq + 1);
+        auto trim = [](std::string t) {
+            t.erase(0, t.find_first_not_of(' '));
+            t.erase(t.find_last_not_of(' ') + 1);
+            return t;
+        };
+        std::string action = trim(pair.substr(0, eq)), key = trim(pair.substr(eq + 1));
         const ActionInfo* info = nullptr;
         for (const ActionInfo& a : Actions())
             if (action == a.name) info = &a;

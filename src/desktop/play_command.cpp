@@ -82,6 +82,11 @@ PlayRunner AddPlayFlags(CLI::App& play) {
             // A person playing: the splash first, progress kept in the data folder.
             options.startCommands.push_back(R"({"cmd":"boot","scene":0,"store":"disk"})");
         }
+        std::string keyError;
+        if (!options.keys.Parse(context.settings.desktopKeys, &keyError)) {
+            std::fprintf(stderr, "squad play: setting desktopKeys: %s\n", keyError.c_str());
+            return 2;
+        }
         DriveOptions drive;
         drive.source = context.source;
         drive.settings = context.settings;

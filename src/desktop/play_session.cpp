@@ -33,7 +33,7 @@ class PlaySession final : public WindowControl {
 public:
     PlaySession(const PlayOptions& options, std::ostream& out, std::ostream& errors,
                 std::vector<std::unique_ptr<SessionPart>> parts)
-        : options_(options), out_(out), errors_(errors), parts_(std::move(parts)) {}
+        : options_(options), out_(out), errors_(errors), parts_(std::move(parts)), input_(options.keys) {}
 
     int Run(const DriveOptions& driveOptions) {
         std::string error;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/drive.h"
+#include "desktop/desktop_input.h"
 #include "desktop/window.h"
 
 namespace squad::desktop {
@@ -28,6 +29,7 @@ struct PlayOptions {
     bool fixedClock = false;
     // Web and mail addresses the game opens go to the system's handler; off: only noticed.
     bool openUrls = true;
+    KeyMap keys;
     // Commands run before the script (or, without one, before play starts).
     std::vector<std::string> startCommands;
 };

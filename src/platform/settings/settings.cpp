@@ -122,6 +122,13 @@ const std::vector<Row>& Rows() {
          &Settings::applovinLatencyMs},
         {{"applovinFillPercent", K::Integer, "70", {}, "simulated AppLovin: percent of loads that fill"},
          &Settings::applovinFillPercent},
+        {{"desktopKeys",
+          K::Text,
+          "",
+          {},
+          "the desktop window's keys, Action=Key,... (Forward, Back, Left, Right, Jump, Reload, Grenade, Medikit, "
+          "NextWeapon, Pause; SDL key names such as Up, Left Shift, F); empty: W A S D Space R G H Q Escape"},
+         &Settings::desktopKeys},
     };
     return rows;
 }

@@ -49,6 +49,7 @@ struct Settings {
     int admobLatencyMs = 0, admobFillPercent = 0;
     int unityLatencyMs = 0, unityFillPercent = 0;
     int applovinLatencyMs = 0, applovinFillPercent = 0;
+    std::string desktopKeys;  // the window's key map; empty: the defaults
 
     LogLevel logLevelValue() const;
 

@@ -1,0 +1,81 @@
+// The window's rules that need no window: the key map, the looks table and what happens to
+// an address the game opens.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "desktop/desktop_input.h"
+#include "desktop/url_opener.h"
+#include "desktop/world_renderer.h"
+
+namespace {
+
+using squad::desktop::Action;
+using squad::desktop::KeyMap;
+using squad::desktop::Looks;
+using squad::desktop::UrlAction;
+using squad::desktop::UrlActionFor;
+
+TEST(KeyMap, DefaultsRebindingAndRefusals) {
+    KeyMap keys;
+    EXPECT_EQ(keys.ActionOf(SDLK_w), Action::Forward);
+    EXPECT_EQ(keys.ActionOf(SDLK_ESCAPE), Action::Pause);
+    EXPECT_FALSE(keys.ActionOf(SDLK_F5).has_value());
+
+    std::string error;
+    ASSERT_TRUE(keys.Parse("Forward=Up, Jump=Left Shift,", &error)) << error;
+    EXPECT_EQ(keys.ActionOf(SDLK_UP), Action::Forward);
+    EXPECT_EQ(keys.ActionOf(SDLK_LSHIFT), Action::Jump);
+    EXPECT_FALSE(keys.ActionOf(SDLK_w).has_value()) << "W no longer walks";
+    EXPECT_EQ(keys.ActionOf(SDLK_s), Action::Back) << "the others keep their keys";
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"Fly=F", "unknown action \"Fly\""},
+        {"Jump=NoSuchKey", "unknown key \"NoSuchKey\" for Jump"},
+        {"Jump", "expected Action=Key"},
+    };
+    for (auto [text, message] : refused) {
+        KeyMap before = keys;
+        error.clear();
+        EXPECT_FALSE(keys.Parse(std::string("Reload=T,") + text, &error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_EQ(keys.KeyOf(Action::Reload), before.KeyOf(Action::Reload)) << "a refused map changes nothing";
+    }
+}
+
+TEST(Looks, TableEntriesAndBadEntriesKeepTheDefaults) {
+    std::string problem;
+    Looks looks = Looks::Parse(R"({"enemy":[1,0,0],"skies":{"Sky_Snow":[0.9,0.9,1]},
+                                   "materials":{"Cover":[0.5,0.4,0.3],"Bad":[2,0,0]},"body":"dark"})",
+                               &problem);
+    EXPECT_EQ(looks.enemy, glm::vec3(1, 0, 0));
+    EXPECT_EQ(looks.SkyFor("Sky_Snow"), glm::vec3(0.9f, 0.9f, 1));
+    EXPECT_EQ(looks.SkyFor("Sky_Unknown"), Looks{}.sky);
+    // An object's name without its number finds its look; then its tag does.
+    EXPECT_EQ(looks.MaterialFor("Cover_3", ""), glm::vec3(0.5f, 0.4f, 0.3f));
+    EXPECT_EQ(looks.MaterialFor("Cover (2)", ""), glm::vec3(0.5f, 0.4f, 0.3f));
+    EXPECT_EQ(looks.MaterialFor("Crate", "Cover"), glm::vec3(0.5f, 0.4f, 0.3f));
+    EXPECT_FALSE(looks.MaterialFor("Bad", "").has_value()) << "a colour out of range is left out";
+    EXPECT_EQ(looks.body, Looks{}.body);
+    EXPECT_FALSE(problem.empty());
+
+    problem.clear();
+    Looks broken = Looks::Parse("{not json", &problem);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(broken.enemy, Looks{}.enemy);
+}
+
+TEST(Urls, WebAndMailGoToTheSystemStorePagesAreOnlyShown) {
+    const std::pair<const char*, UrlAction> cases[] = {
+        {"https://example.org/privacy", UrlAction::System},
+        {"HTTP://example.org/", UrlAction::System},
+        {"mailto:feedback@example.org", UrlAction::System},
+        {"market://details?id=com.example", UrlAction::StoreNotice},
+        {"file:///etc/passwd", UrlAction::Refused},
+        {"https://example.org/\nsecond line", UrlAction::Refused},
+        {"javascript:alert(1)", UrlAction::Refused},
+    };
+    for (auto [url, action] : cases) EXPECT_EQ(UrlActionFor(url), action) << url;
+}
+
+}  // namespace
