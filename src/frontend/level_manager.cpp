@@ -78,6 +78,11 @@ void LevelManager::OnBackBtnCLick() {
     if (!main_menu_link::Exists()) return;
     main_menu_link::Click();
     main_menu_link::HideLevelSelectionPanel();
+    // The list closes with the level panel it stands on, and the menu it came from shows
+    // again: otherwise Back leaves an empty screen, and the next Start finds the list open.
+    gameObject()->SetActive(false);
+    main_menu_link::ShowMainMenuPanel();
+    main_menu_link::TopBarBtnsStatus(true);
 }
 
 void LevelManager::OnSelectBtnCLick() {

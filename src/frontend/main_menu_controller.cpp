@@ -10,8 +10,10 @@
 
 #include "frontend/generic_popup.h"
 #include "frontend/item_selection_manager.h"
+#include "frontend/mode_selection.h"
 #include "frontend/settings_panel.h"
 #include "frontend/top_bar_gameplay.h"
+#include "mission/game_controller.h"
 #include "mission/game_stat.h"
 #include "platform/device/application.h"
 #include "platform/device/cursor.h"
@@ -383,6 +385,10 @@ std::string MainMenuController::GameplaySceneOf(int environment) {
 }
 
 void MainMenuController::LoadScene() {
+    if (ModeSelection::objectiveLevels) {
+        SceneManager::LoadScene(kObjectiveSceneName);
+        return;
+    }
     int e = PlayerPrefs::GetInt(GameConfiguration::SelectedEnvironmentKey, 0);
     // The stored value is outside input: one that names no environment would leave the
     // loading screen up for good, so it falls back to the first environment.

@@ -16,15 +16,26 @@ void Show(MainMenuController* menu, Ref<GameObject> MainMenuController::*panel, 
 }  // namespace
 
 void ModeSelection::ShowLevelSelection() {
+    objectiveLevels = false;
     PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
     gameObject()->SetActive(false);
     Show(Menu(), &MainMenuController::LevelSelectionPanel, true);
 }
 
 void ModeSelection::ShowGunSelection() {
+    objectiveLevels = false;
     PlayerPrefs::SetString(PrefKey::InfiniteMode, "Yes");
     gameObject()->SetActive(false);
     Show(Menu(), &MainMenuController::ItemSelectionPanel, true);
+}
+
+void ModeSelection::ShowObjectiveLevels() {
+    objectiveLevels = true;
+    // The objective levels are not the endless mode: the mission behaviours they share read it.
+    PlayerPrefs::SetString(PrefKey::InfiniteMode, "No");
+    gameObject()->SetActive(false);
+    Show(objectiveLevelsPanel, true);
+    if (MainMenuController* menu = Menu()) menu->OnButtonClickSound();
 }
 
 void ModeSelection::GoToMenu() {

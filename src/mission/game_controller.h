@@ -8,6 +8,9 @@
 
 #include "platform/engine.h"
 
+// The objective levels' scene, loaded by name (the menu, the level panels' Replay and Next).
+inline constexpr const char* kObjectiveSceneName = "GamePlay";
+
 namespace engine::fps {
 class PlayerWeapons;
 class WeaponBehavior;

@@ -12,6 +12,7 @@
 #include "mission_scene_support.h"
 #include "platform/physics/physics.h"
 #include "scenes/content/objective_content.h"
+#include "support/advert.h"
 
 namespace {
 
@@ -277,6 +278,67 @@ TEST_F(ObjectiveLevelsTest, PanelsPauseAndLeave) {
     ASSERT_TRUE(StepUntil(
         run, [] { return Shown("ObjectivePanel"); }, 2.0));
     EXPECT_EQ(GameController::instance->get()->currentLevel, 1);
+}
+
+// The third mode by taps from the menu: its list opens and preselects the newest open level,
+// Back returns to the menu, Select goes through the shop to "GamePlay", and a win there opens
+// the next level of the list.
+TEST_F(ObjectiveLevelsTest, MenuRoadToTheObjectiveLevelsAndBack) {
+    UseCampaign(Json::array({SimpleLevel(1), SimpleLevel(2), SimpleLevel(1)}));
+    ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
+    run.StepSeconds(8.0);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
+    auto tap = [&](const std::string& name) {
+        CloseAdvert(run);
+        const ui::PressResult r = ui::Press(name);
+        ASSERT_TRUE(r.delivered) << name << ": " << r.reason();
+        run.StepSeconds(0.5);
+    };
+    tap("PrivacyNoticeOkBtn");
+    tap("StartBtn");
+    tap("ObjectiveModeBtn");
+    ASSERT_TRUE(Shown("ObjectiveLevelsPanel"));
+    EXPECT_FALSE(Shown("ModePanel"));
+    EXPECT_TRUE(Shown("ObjectiveLevel_1/Marker"));
+    EXPECT_EQ(Stored(GameConfiguration::SelectedLevelKey), 1);
+    tap("ObjectiveLevel_2");  // locked: only a click
+    EXPECT_EQ(Stored(GameConfiguration::SelectedLevelKey), 1);
+    EXPECT_TRUE(Shown("ObjectiveLevel_1/Marker"));
+
+    tap("ObjectiveBackBtn");
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+    EXPECT_FALSE(Shown("ObjectiveLevelsPanel"));
+    EXPECT_FALSE(Shown("LevelSelectionPanel"));
+
+    tap("StartBtn");
+    tap("ObjectiveModeBtn");
+    tap("ObjectiveSelectBtn");
+    ASSERT_TRUE(Shown("ItemSelectionPanel"));
+    tap("selectBtn");
+    run.StepSeconds(2.5);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, "GamePlay");
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("ObjectivePanel"); }, 2.0));
+    tap("OkBtn");
+    KillOne();
+    run.StepSeconds(3.1);
+    tap("CompleteHomeBtn");
+    run.StepSeconds(1.0);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
+    tap("StartBtn");
+    tap("ObjectiveModeBtn");
+    EXPECT_TRUE(Shown("ObjectiveLevel_2/Marker"));
+    EXPECT_EQ(Stored(GameConfiguration::SelectedLevelKey), 2);
+    EXPECT_EQ(TextOf("ObjectiveCashTxt"), std::to_string(GameConfiguration::getTotalCash()));
+
+    // Story mode again: the menu loads the environment's scene, not this one.
+    tap("ObjectiveBackBtn");
+    tap("StartBtn");
+    tap("StoryModeBtn");
+    tap("Level_1");
+    tap("selectBtn");
+    run.StepSeconds(2.5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "GamePlay_1");
 }
 
 // The three hooks of this flow (enemy count, head shot, destination) in a story mission: the

@@ -4,6 +4,7 @@
 // gift given); a skipped one pays and does nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ const std::vector<Offer>& MenuOffers() {
          [] { return Int(GameConfiguration::UnlockedEnvironmentKey(2)); },
          1},
         {"ShopPlusHundred", {"GunShopBtn"}, "ItemVideoBtn", 100, [] { return 0; }, 0},
+        // The objective levels' list: one more open level, kept in "CompletedLevels".
+        {"ObjectiveNextLevel",
+         {"StartBtn", "ObjectiveModeBtn"},
+         "ObjectiveUnlockBtn",
+         0,
+         [] { return std::max(Int(GameConfiguration::CompletedLevelsKey), 1); },
+         1},
     };
     return offers;
 }

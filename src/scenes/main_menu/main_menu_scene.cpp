@@ -7,6 +7,7 @@
 #include "frontend/daily_rewards_hook.h"
 #include "frontend/gernade_medic_selection.h"
 #include "frontend/item_selection_manager.h"
+#include "frontend/level_manager.h"
 #include "frontend/main_menu_controller.h"
 #include "frontend/mode_selection.h"
 #include "frontend/new_level_selection.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/content/main_menu_content.h"
 #include "scenes/main_menu/menu_panels.h"
+#include "scenes/objective/objective_level_list.h"
 #include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
 #include "wallet/cash_bundles_screen.h"
@@ -120,15 +122,20 @@ void BuildLevelsAndShop(MainMenuController* menu, Transform* canvas, const MainM
     // controller hides the shop itself when it wakes.
     levelPanel->SetActive(false);
 
+    // The objective levels' list sits over the level selection, under the mode panel.
+    LevelManager* objectiveList = BuildObjectiveLevelList(levelPanel->transform());
     GameObject* modePanel = widgets.AddPanel("ModePanel", levelPanel->transform(), false, {500, 300});
     auto* mode = modePanel->AddComponent<ModeSelection>();
+    mode->objectiveLevelsPanel = objectiveList->gameObject();
     const Ref<ModeSelection> mr(mode);
     widgets.AddText("ModeTitle", modePanel->transform(), {0, 110}, "Select Mode");
     OnTap(widgets.AddButton("StoryModeBtn", modePanel->transform(), {0, 40}, "Story Mode"), mode,
           &ModeSelection::ShowLevelSelection);
     OnTap(widgets.AddButton("InfiniteModeBtn", modePanel->transform(), {0, -10}, "Infinite Mode"), mode,
           &ModeSelection::ShowGunSelection);
-    widgets.AddButton("ModeBackBtn", modePanel->transform(), {0, -90}, "Back")->onClick.AddListener([mr, m] {
+    OnTap(widgets.AddButton("ObjectiveModeBtn", modePanel->transform(), {0, -50}, "Objective Levels"), mode,
+          &ModeSelection::ShowObjectiveLevels);
+    widgets.AddButton("ModeBackBtn", modePanel->transform(), {0, -100}, "Back")->onClick.AddListener([mr, m] {
         if (mr) mr->GoToMenu();
         if (m) m->ShowLevelSelection(false);
     });

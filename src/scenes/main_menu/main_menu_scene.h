@@ -10,7 +10,8 @@
 //     "MusicCheckBtn", "DailyRewardBtn" (with "LockDailyReward") and the cash label "CashText".
 //   "LevelSelectionPanel" and "ItemSelectionPanel" (the panel builders'); the mode panel
 //     "ModePanel" is the level panel's last child, shown by StartBtn over it, with
-//     "StoryModeBtn", "InfiniteModeBtn" and "ModeBackBtn".
+//     "StoryModeBtn", "InfiniteModeBtn", "ObjectiveModeBtn" and "ModeBackBtn"; before it the
+//     objective levels' list "ObjectiveLevelsPanel" (scenes/objective/objective_level_list.h).
 //   "SettingsPanel" (settingCloseBtn, "GraphicsBtn"), "graphicsQualityPanel"
 //     ("LowQualityBtn", "MediumQualityBtn", "HighQualityBtn" carrying the three images),
 //   "PrivacyPanel", "RateUsPanel", "MoreGamesPanel", "ExitPanel" with their yes/no buttons,

@@ -3,6 +3,7 @@
 
 #include "frontend/game_play_panel.h"
 #include "mission/custom_character_controller.h"
+#include "mission/game_controller.h"
 #include "mission/ui_controller.h"
 #include "platform/kits/fps/camera_view.h"
 #include "scenes/gameplay/gameplay_widgets.h"
@@ -36,7 +37,7 @@ void PlayerControls(const fps::PlayerRig& rig, const Hud& hud) {
 }  // namespace
 
 UIController* BuildObjectiveHud(const fps::PlayerRig& rig) {
-    GameObject* canvas = SceneWidgets::AddCanvas("GamePlayCanvas");
+    GameObject* canvas = SceneWidgets::AddCanvas("GameplayCanvas");
     Transform* c = canvas->transform();
     auto* ui = GameObject::Create("UIController")->AddComponent<UIController>();
 

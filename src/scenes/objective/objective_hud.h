@@ -1,4 +1,4 @@
-// The HUD of the scene "GamePlay" under its canvas "GamePlayCanvas": the UIController on
+// The HUD of the scene "GamePlay" under its canvas "GameplayCanvas": the UIController on
 // "UIController", the player's controls (the gameplay HUD "GamePlayUI" with the combat
 // buttons, the player's bar, the cross-hair and the pause button "PauseBtn") and over them:
 //   "ObjectiveHUD" (gamePlayUIObj): "TimePanel" (timeTxt), "EnemyCountObj" (enemyCountTxt),
@@ -14,7 +14,5 @@
 #include "platform/kits/fps/fps.h"
 
 class UIController;
-
-inline constexpr const char* kObjectiveSceneName = "GamePlay";
 
 UIController* BuildObjectiveHud(const engine::fps::PlayerRig& rig);
