@@ -1,6 +1,7 @@
 // The objective-level flow's hub. See game_controller.h.
 #include "mission/game_controller.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "mission/level_controller.h"
 #include "mission/ui_controller.h"
 #include "platform/kits/fps/weapons.h"
@@ -37,6 +38,8 @@ void GameController::Init() {
     GameObject* level = Levels[static_cast<std::size_t>(currentLevel)].get();
     if (level) level->SetActive(true);
     GetObjectivesDetail(level);
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent(TarkAnalyticsEvent::LevelPlay, currentLevel + 1);
     if (auto* controller = LevelController::instance->get()) controller->Init();
     SelectWeapon();
 }
@@ -82,6 +85,8 @@ void GameController::SetLevelComplete() {
         }
         GameConfiguration::AddCash(reward);
     }
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent(TarkAnalyticsEvent::LevelComplete, currentLevel);
     Invoke(
         "ShowLevelCompletePanel", [this] { ShowLevelCompletePanel(); }, kCompletePanelDelay);
 }

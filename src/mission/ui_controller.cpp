@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "ads/tark_ads_manager.h"
+#include "analytics/tark_analytics_manager.h"
 #include "mission/game_controller.h"
 #include "mission/level_controller.h"
 #include "platform/kits/fps/camera_view.h"
 #include "platform/kits/fps/weapons.h"
+#include "platform/prefs/prefs_store.h"
 #include "services/tark_sound_manager.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -78,8 +81,11 @@ void UIController::hideHeadshotTxt() {
 void UIController::ShowLevelCompletePanel() {
     Time::setTimeScale(0.0f);
     PlayClip("LevelCOmplete");
-    if (auto* game = GameController::instance->get())
+    if (auto* game = GameController::instance->get()) {
         if (rewardTxt) rewardTxt->text = std::to_string(game->reward);
+        if (enemyKillsTxt) enemyKillsTxt->text = std::to_string(game->enemyKilled);
+        if (headshotCountTxt) headshotCountTxt->text = std::to_string(game->headshotCount);
+    }
     Show(LevelCompletePanel, true);
     Interstitial(PlaceholderName::GamePlayComplete);
     Log::Info("UICONTROLLER: LevelComplete");
@@ -91,6 +97,9 @@ void UIController::ShowLevelFailedPanel() {
     PlayClip("Failed");
     Show(LevelFailedPanel, true);
     Interstitial(PlaceholderName::GamePlayFail);
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent(TarkAnalyticsEvent::LevelFailed,
+                            PlayerPrefs::GetInt(GameConfiguration::SelectedLevelKey, 0));
 }
 
 void UIController::ShowPausePanel() {

@@ -36,8 +36,8 @@ public:
     engine::Ref<engine::Button> OkBtn;
     engine::Ref<engine::GameObject> LoadingPanel;
     engine::Ref<engine::Image> FaderImg;
-    // The complete panel's figure: what the won level paid.
-    engine::Ref<engine::Text> rewardTxt;
+    // The complete panel's figures: what the won level paid, its kills and head shots.
+    engine::Ref<engine::Text> rewardTxt, enemyKillsTxt, headshotCountTxt;
 
     void Awake() override;
 

@@ -4,12 +4,15 @@
 // hooks of this flow stay out of the story missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mission/game_controller.h"
 #include "mission/level_controller.h"
 #include "mission/ui_controller.h"
 #include "mission_scene_support.h"
+#include "platform/kits/analyticssdk/analytics_sdk.h"
 #include "platform/physics/physics.h"
 #include "scenes/content/objective_content.h"
 #include "support/advert.h"
@@ -99,7 +102,7 @@ TEST_F(ObjectiveLevelsTest, SimpleLevelIsWonOnTheLastKillAndPaysKillsRewardBonus
     EXPECT_FALSE(Shown("LevelCompletePanel"));
     run.StepSeconds(3.1);
     EXPECT_TRUE(Shown("LevelCompletePanel"));
-    EXPECT_EQ(TextOf("LevelCompletePanel/RewardsTxt"), "181");
+    EXPECT_EQ(TextOf("GameplayCanvas/LevelCompletePanel/RewardsTxt"), "181");
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(run.LogContains("UICONTROLLER: LevelComplete"));
 }
@@ -264,15 +267,16 @@ TEST_F(ObjectiveLevelsTest, PanelsPauseAndLeave) {
     PlayerPrefs::SetInt(GameConfiguration::SelectedLevelKey, 1);
     Play();
     ASSERT_TRUE(Tap("PauseBtn"));
+    run.StepFrames(1);
     EXPECT_TRUE(Shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    ASSERT_TRUE(Tap("PausePanel/resumeBtn"));
+    ASSERT_TRUE(Tap("GameplayCanvas/PausePanel/resumeBtn"));
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
     KillOne();
     run.StepSeconds(3.1);
-    ASSERT_TRUE(Tap("LevelCompletePanel/nextBtn"));
+    ASSERT_TRUE(Tap("GameplayCanvas/LevelCompletePanel/nextBtn"));
     run.StepFrames(2);
     EXPECT_EQ(Stored(GameConfiguration::SelectedLevelKey), 2);
     ASSERT_TRUE(StepUntil(
@@ -315,6 +319,7 @@ TEST_F(ObjectiveLevelsTest, MenuRoadToTheObjectiveLevelsAndBack) {
     tap("ObjectiveSelectBtn");
     ASSERT_TRUE(Shown("ItemSelectionPanel"));
     tap("selectBtn");
+    tap("GernadeNextBtn");
     run.StepSeconds(2.5);
     ASSERT_EQ(SceneManager::GetActiveScene().name, "GamePlay");
     ASSERT_TRUE(StepUntil(
@@ -322,7 +327,11 @@ TEST_F(ObjectiveLevelsTest, MenuRoadToTheObjectiveLevelsAndBack) {
     tap("OkBtn");
     KillOne();
     run.StepSeconds(3.1);
-    tap("CompleteHomeBtn");
+    std::vector<std::string> events;
+    for (const auto& e : analyticssdk::Analytics::Recent()) events.push_back(e.name);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level-1-play"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level-1-complete"), 1);
+    tap("GameplayCanvas/LevelCompletePanel/HomeBtn");
     run.StepSeconds(1.0);
     ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
     tap("StartBtn");
@@ -337,6 +346,7 @@ TEST_F(ObjectiveLevelsTest, MenuRoadToTheObjectiveLevelsAndBack) {
     tap("StoryModeBtn");
     tap("Level_1");
     tap("selectBtn");
+    tap("GernadeNextBtn");
     run.StepSeconds(2.5);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "GamePlay_1");
 }

@@ -73,6 +73,8 @@ UIController* BuildObjectiveHud(const fps::PlayerRig& rig) {
     GamePlayPanel* complete = BuildGamePlayPanel(c, "LevelCompletePanel", "Level Complete", {.next = true}, look);
     ui->LevelCompletePanel = complete->gameObject();
     ui->rewardTxt = complete->RewardsTxt;
+    ui->enemyKillsTxt = complete->enemykillsTxt;
+    ui->headshotCountTxt = complete->headshotCountTxt;
     ui->LevelFailedPanel = BuildGamePlayPanel(c, "LevelFailedPanel", "Level Failed", {}, look)->gameObject();
 
     GameObject* loading = widgets.AddPanel("LoadingPanel", c, true);

@@ -5,8 +5,9 @@
 //     headshotTxt (hidden), changeViewBtn,
 //   ObjectivePanel ("ObjectivesTxt", "OkBtn"),
 //   the in-game panels (GamePlayPanel, see scenes/panels/panels_builders.h) "PausePanel"
-//   (with "resumeBtn"), "LevelCompletePanel" (with "nextBtn"; rewardTxt is its "RewardsTxt")
-//   and "LevelFailedPanel", each with "HomeBtn", "ReplayBtn", the switches and the slider,
+//   (with "resumeBtn"), "LevelCompletePanel" (with "nextBtn"; its "RewardsTxt",
+//   "enemykillsTxt" and "headshotCountTxt" show what the level paid) and "LevelFailedPanel",
+//   each with "HomeBtn", "ReplayBtn", the switches and the slider,
 //   LoadingPanel, and last "FaderImg" (the fade over the cut scene; it never catches taps).
 #pragma once
 
