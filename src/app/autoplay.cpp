@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "ads/tark_ads_manager.h"
+#include "mission/game_controller.h"
 #include "mission/game_stat.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -124,6 +125,8 @@ public:
         }
         if (sceneName_.rfind("GamePlay_", 0) == 0) {
             Mission();
+        } else if (sceneName_ == kObjectiveSceneName) {
+            ObjectiveLevel();
         } else {
             ClearInput();
             if (sceneName_ == "MainMenu") Menu();
@@ -137,6 +140,7 @@ public:
     int videosSkipped() const { return videosSkipped_; }
     int interstitialsClosed() const { return interstitialsClosed_; }
     const AutoplayPanelsFigures& panels() const { return panels_.figures(); }
+    const AutoplayObjectiveFigures& objective() const { return objective_.figures(); }
     const AutoplayCrossPromoFigures& crossPromo() const { return crossPromo_.figures(); }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
@@ -272,6 +276,11 @@ private:
         }
         bool levels = Shown("Canvas/LevelSelectionPanel");
         if (!levels) levelVisit_ = false;
+        if (levels)
+            if (auto path = objective_.List(shopTrip_)) {
+                Tap(*path);
+                return;
+            }
         if (levels && shopTrip_) {
             // On the way to the shop: back to the main panel, where the shop button is.
             Tap("Canvas/LevelSelectionPanel/LevelSelectionBackBtn");
@@ -279,7 +288,9 @@ private:
         }
         if (levels) {
             if (Shown("Canvas/LevelSelectionPanel/ModePanel")) {
-                Tap("Canvas/LevelSelectionPanel/ModePanel/StoryModeBtn");
+                Tap(objective_.TakeObjectiveMode(static_cast<int>(results_.size()))
+                        ? "Canvas/LevelSelectionPanel/ModePanel/ObjectiveModeBtn"
+                        : "Canvas/LevelSelectionPanel/ModePanel/StoryModeBtn");
                 return;
             }
             LevelList();
@@ -454,6 +465,19 @@ private:
         if (GameObject* player = Find("Player")) m_.player = player->GetComponent<engine::fps::FPSPlayer>();
         if (GameObject* npcs = Find("NPC Manager")) m_.registry = npcs->GetComponent<engine::fps::NPCRegistry>();
         m_.resolved = true;
+    }
+
+    // An objective level: its own panels through the objective bot, the fight as in a mission.
+    void ObjectiveLevel() {
+        const ObjectiveBot::Step step = objective_.Level(now_);
+        if (step.result) lastResultAt_ = now_;
+        if (!step.fight) {
+            ClearInput();
+            if (step.tap && Ready()) Tap(*step.tap);
+            return;
+        }
+        Resolve();
+        if (!objective_.Walk(dt_)) Fight();
     }
 
     void Mission() {
@@ -698,6 +722,7 @@ private:
     bool doubleTried_ = false, freeCashTried_ = false;
 
     PanelsBot panels_;
+    ObjectiveBot objective_{progress_};
     CrossPromoBot crossPromo_;
 
     // Adverts.
@@ -782,6 +807,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         summary.videosSkipped = bot.videosSkipped();
         summary.interstitialsClosed = bot.interstitialsClosed();
         summary.panels = bot.panels();
+        summary.objective = bot.objective();
         summary.crossPromo = bot.crossPromo();
         summary.videosPaid = TarkAdsManager::videosPaid.get();
         summary.cashFromVideos = TarkAdsManager::videoCashPaid.get();
@@ -820,6 +846,8 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid << " paid ("
         << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; " << s.interstitialsClosed
         << " interstitials closed\n";
+    out << "objective levels: " << s.objective.won << " won, " << s.objective.lost << " lost of " << s.objective.played
+        << " played; " << s.objective.levelsOpen << " open\n";
     const AutoplayPanelsFigures& p = s.panels;
     out << "grenades: " << p.grenadesBought << " bought, " << p.grenadesGiven << " given, " << p.grenadesUsed
         << " used; medikits: " << p.medikitsBought << " bought, " << p.medikitsGiven << " given, " << p.medikitsUsed
@@ -867,6 +895,11 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
                           {"cash", s.cashFromVideos},
                           {"payoutsMatch", s.videoPayoutsMatch()},
                           {"interstitialsClosed", s.interstitialsClosed}}},
+                        {"objective",
+                         {{"played", s.objective.played},
+                          {"won", s.objective.won},
+                          {"lost", s.objective.lost},
+                          {"levelsOpen", s.objective.levelsOpen}}},
                         {"panels",
                          {{"grenadesBought", s.panels.grenadesBought},
                           {"grenadesGiven", s.panels.grenadesGiven},

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/autoplay_crosspromo.h"
+#include "app/autoplay_objective.h"
 #include "app/autoplay_panels.h"
 #include "platform/core/scene.h"
 #include "platform/json/json.h"
@@ -74,10 +75,11 @@ struct AutoplaySummary {
     std::int64_t cashFromVideos = 0;
     // Every video watched to the end paid once, and only those.
     bool videoPayoutsMatch() const { return videosPaid == videosWatched; }
-    AutoplayPanelsFigures panels;  // grenades and medikits bought and used, the settings visit
+    AutoplayObjectiveFigures objective;    // objective levels played, won and lost, levels open
+    AutoplayPanelsFigures panels;          // grenades and medikits bought and used, the settings visit
     AutoplayCrossPromoFigures crossPromo;  // promoted apps' icon taps and interstitials closed
-    std::string stopped;           // "missions", "minutes", "stuck" or "error"
-    std::string error;             // what went wrong when stopped is "stuck" or "error"
+    std::string stopped;                   // "missions", "minutes", "stuck" or "error"
+    std::string error;                     // what went wrong when stopped is "stuck" or "error"
     // With the disk store: empty when every change reached the disk, otherwise the store's
     // status ("read-only because ...", "N values not yet saved ..."); the run then fails.
     std::string notSaved;

@@ -5,6 +5,7 @@
 #include "app/drive_crosspromo_commands.h"
 #include "app/drive_analytics_commands.h"
 #include "app/drive_mission_commands.h"
+#include "app/drive_objective_commands.h"
 #include "app/drive_replay.h"
 
 #include <algorithm>
@@ -190,6 +191,7 @@ DriveRegistry DefaultDriveRegistry() {
     AddAdsDriveCommands(registry);
     AddCrossPromoDriveCommands(registry);
     AddAnalyticsDriveCommands(registry);
+    AddObjectiveDriveCommands(registry);
     AddReplayDriveCommands(registry);
     return registry;
 }

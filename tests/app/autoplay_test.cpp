@@ -47,6 +47,9 @@ TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
     // The cash of the first wins pays for a better weapon than the first one (number 1):
     // the bot went home to the shop for it.
     EXPECT_GT(a["weapon"].get<int>(), 1);
+    // Now and then an objective level instead of a story mission, won and opening the next.
+    EXPECT_GE(a["objective"]["won"].get<int>(), 1) << a["objective"];
+    EXPECT_GE(a["objective"]["levelsOpen"].get<int>(), 2) << a["objective"];
     // The first mission is the first level, taken from the menu.
     EXPECT_EQ(a["results"][0]["environment"], 1);
     EXPECT_EQ(a["results"][0]["level"], 1);
