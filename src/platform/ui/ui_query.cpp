@@ -61,6 +61,16 @@ void DrawTree(GameObject& g, const Frame& parent, std::vector<DrawnWidget>& out)
     for (Transform* c : g.transform()->children()) DrawTree(*c->gameObject(), f, out);
 }
 
+// DrawTree's walk without the list: `last` ends on the last hit target drawn in the subtree
+// that contains the point (or stays as it was).
+void LastHitTargetAt(const GameObject& g, const Frame& parent, Vector2 point, const GameObject*& last) {
+    if (g.isDestroyed() || !g.activeInHierarchy()) return;
+    const UiRect* r = g.GetComponent<UiRect>();
+    Frame f = r ? Place(parent, *r, g.transform()->localScale()) : parent;
+    if (r && f.rect.Contains(point) && IsHitTarget(g, f.rect)) last = &g;
+    for (Transform* c : g.transform()->children()) LastHitTargetAt(*c->gameObject(), f, point, last);
+}
+
 struct RootCanvas {
     GameObject* object;
     int sortingOrder;
@@ -91,12 +101,6 @@ Frame CanvasFrame(const GameObject& canvas) {
     const UiRect* r = canvas.GetComponent<UiRect>();
     Vector2 size = r ? r->sizeDelta : kDefaultScreen;
     return {{0, 0, size.x, size.y}, 1, 1};
-}
-
-bool IsUnder(const GameObject* g, const GameObject* ancestor) {
-    for (; g; g = g->parentObject())
-        if (g == ancestor) return true;
-    return false;
 }
 
 PressResult Refused(Refusal why, std::string target) {
@@ -164,26 +168,54 @@ GameObject* HitTest(Vector2 point) {
     return nullptr;
 }
 
+// The answer is the one of a walk down DrawOrder() (the widget's place in it, then the topmost
+// hit target drawn after it at its centre, its own children left out), but only the widget's
+// own branch and what is drawn after it are visited: a tap does not lay out every canvas.
 PressResult CheckPress(const Selectable& widget) {
     PressResult r = CheckWidget(widget);
     if (!r.delivered) return r;
     const GameObject* self = widget.gameObject();
-    auto order = DrawOrder();
-    auto at = std::find_if(order.begin(), order.end(), [&](const DrawnWidget& d) { return d.object == self; });
-    if (at == order.end()) return r;  // under no canvas: nothing can lie over it
-    if (at->rect.width() == 0 || at->rect.height() == 0) {  // scaled to nothing: no finger finds it
+    std::vector<const GameObject*> path;  // from its scene root down to the widget
+    for (const GameObject* g = self; g; g = g->parentObject()) path.push_back(g);
+    std::reverse(path.begin(), path.end());
+    // Its root canvas is the first object on the way down with a canvas; the canvas must be one
+    // that is drawn, and nothing on the way may be going away.
+    std::size_t top = 0;
+    while (top < path.size() && !path[top]->GetComponent<Canvas>()) ++top;
+    if (top == path.size()) return r;  // under no canvas: nothing can lie over it
+    for (const GameObject* g : path)
+        if (g->isDestroyed()) return r;
+    const std::vector<RootCanvas> canvases = RootCanvases();
+    auto canvas = std::find_if(canvases.begin(), canvases.end(),
+                               [&](const RootCanvas& c) { return c.object == path[top]; });
+    if (canvas == canvases.end()) return r;  // a switched-off canvas draws nothing
+    std::vector<Frame> frames(path.size());
+    Frame f = CanvasFrame(*path[top]);
+    for (std::size_t i = top; i < path.size(); ++i) {
+        const UiRect* rect = path[i]->GetComponent<UiRect>();
+        if (rect) f = Place(f, *rect, path[i]->transform()->localScale());
+        frames[i] = f;
+    }
+    const ScreenRect& place = frames.back().rect;
+    if (place.width() == 0 || place.height() == 0) {  // scaled to nothing: no finger finds it
         r.delivered = false;
         r.refusal = Refusal::NothingThere;
         return r;
     }
-    const Vector2 tap = at->rect.Center();
-    for (auto it = order.rbegin(); it.base() != at + 1; ++it) {
-        if (!it->hitTarget || !it->rect.Contains(tap) || IsUnder(it->object, self)) continue;
-        r.delivered = false;
-        r.refusal = Refusal::Covered;
-        r.coveredBy = it->object->transform()->Path();
-        return r;
+    const Vector2 tap = place.Center();
+    // In drawing order after the widget's own branch: the later siblings on the way back up,
+    // then the canvases drawn after its canvas.
+    const GameObject* cover = nullptr;
+    for (std::size_t i = path.size() - 1; i > top; --i) {
+        const auto& siblings = path[i - 1]->transform()->children();
+        auto it = std::find(siblings.begin(), siblings.end(), path[i]->transform());
+        for (++it; it < siblings.end(); ++it) LastHitTargetAt(*(*it)->gameObject(), frames[i - 1], tap, cover);
     }
+    for (auto c = canvas + 1; c != canvases.end(); ++c) LastHitTargetAt(*c->object, CanvasFrame(*c->object), tap, cover);
+    if (!cover) return r;
+    r.delivered = false;
+    r.refusal = Refusal::Covered;
+    r.coveredBy = cover->transform()->Path();
     return r;
 }
 

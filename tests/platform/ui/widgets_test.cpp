@@ -319,6 +319,25 @@ TEST(Press, DeliveredUnlessAGateIsShutOrSomethingDrawnLaterCoversTheButton) {
              top->transform()->SetAsFirstSibling();  // sorting order, not scene order, decides
          },
          "covered by Popup/ExitPanel"},
+        {"two later panels over it: the topmost is named",
+         [&](PressScene& s) {
+             overlay(s.canvas->transform(), {0, 0}, {800, 480});
+             PressScene::AddRect("Shade", s.canvas->transform(), {0, 0}, {800, 480})->AddComponent<Image>();
+         },
+         "covered by Canvas/Shade"},
+        {"a later branch of an ancestor, deep down",
+         [&](PressScene& s) {
+             auto* side = PressScene::AddRect("Side", s.canvas->transform(), {300, 0}, {100, 100});
+             overlay(side->transform(), {-300, 0}, {50, 50});
+         },
+         "covered by Canvas/Side/ExitPanel"},
+        {"a later canvas of the same order",
+         [&](PressScene& s) {
+             auto* top = PressScene::AddRect("Popup", nullptr, {0, 0}, {800, 480});
+             top->AddComponent<Canvas>();
+             overlay(top->transform(), {0, 0}, {800, 480});
+         },
+         "covered by Popup/ExitPanel"},
         {"a canvas drawn below it",
          [&](PressScene& s) {
              auto* low = PressScene::AddRect("Backdrop", nullptr, {0, 0}, {800, 480});
