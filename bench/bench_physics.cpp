@@ -119,6 +119,33 @@ void BM_StaticLevelOneBody(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticLevelOneBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// What the step's own sync costs in a frame whose first query has already synced: in a
+// mission only the player's capsule moves in between (its walker in FixedUpdate, then the
+// integration), so that sync re-reads one shape. A level of N static boxes around it.
+void BM_SecondSyncOfAFrame(benchmark::State& state) {
+    Runtime rt;
+    const int n = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (int i = 0; i < n; ++i) {
+        auto* g = GameObject::Create("Box");
+        g->transform()->setPosition({(i % side) * 3.0f, 0, (i / side) * 3.0f});
+        g->AddComponent<BoxCollider>()->setSize({1, 2, 1});
+    }
+    auto* player = GameObject::Create("Player");
+    player->AddComponent<Rigidbody>()->setUseGravity(false);
+    player->AddComponent<CapsuleCollider>();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.Sync();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.05f;
+        player->transform()->setPosition({1.5f + std::cos(angle), 0, 1.5f + std::sin(angle)});
+        world.Sync();
+    }
+    state.counters["colliders"] = static_cast<double>(world.colliderCount());
+}
+BENCHMARK(BM_SecondSyncOfAFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
