@@ -87,17 +87,21 @@ void BM_RaycastAcrossField(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAcrossField)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A level of N static boxes and one moving body, as in a mission: a fixed step and one
-// ground probe of the body's. The level is filed once, so the cost should not grow with N.
-void BM_StaticLevelOneBody(benchmark::State& state) {
-    Runtime rt;
-    const int n = static_cast<int>(state.range(0));
+// N static boxes on a square, three metres apart.
+void BuildBoxLevel(int n) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     for (int i = 0; i < n; ++i) {
         auto* g = GameObject::Create("Box");
         g->transform()->setPosition({(i % side) * 3.0f, 0, (i / side) * 3.0f});
         g->AddComponent<BoxCollider>()->setSize({1, 2, 1});
     }
+}
+
+// A level of N static boxes and one moving body, as in a mission: a fixed step and one
+// ground probe of the body's. The level is filed once, so the cost should not grow with N.
+void BM_StaticLevelOneBody(benchmark::State& state) {
+    Runtime rt;
+    BuildBoxLevel(static_cast<int>(state.range(0)));
     auto* mover = GameObject::Create("Mover");
     mover->transform()->setPosition({1.5f, 0, 1.5f});
     auto* body = mover->AddComponent<Rigidbody>();
@@ -124,13 +128,7 @@ BENCHMARK(BM_StaticLevelOneBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmar
 // integration), so that sync re-reads one shape. A level of N static boxes around it.
 void BM_SecondSyncOfAFrame(benchmark::State& state) {
     Runtime rt;
-    const int n = static_cast<int>(state.range(0));
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-    for (int i = 0; i < n; ++i) {
-        auto* g = GameObject::Create("Box");
-        g->transform()->setPosition({(i % side) * 3.0f, 0, (i / side) * 3.0f});
-        g->AddComponent<BoxCollider>()->setSize({1, 2, 1});
-    }
+    BuildBoxLevel(static_cast<int>(state.range(0)));
     auto* player = GameObject::Create("Player");
     player->AddComponent<Rigidbody>()->setUseGravity(false);
     player->AddComponent<CapsuleCollider>();
