@@ -5,6 +5,7 @@
 
 #include "ads/tark_ads_types.h"
 #include "platform/device/application.h"
+#include "platform/net/url_text.h"
 #include "platform/settings/settings.h"
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 #include "sdk_common/tark_config_download.h"
@@ -13,22 +14,6 @@
 using namespace engine;
 
 namespace {
-
-// The app's own package goes into a query; anything outside the unreserved set is escaped.
-std::string QueryEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 WebRequestOptions Options(std::size_t maxBodyBytes) {
     WebRequestOptions options = TarkConfigDownload::RequestOptions();
@@ -65,7 +50,8 @@ void CrossPromotionServerController::OnEnable() {
 void CrossPromotionServerController::GetApps() { StartCoroutine(GetGroup()); }
 
 Routine CrossPromotionServerController::GetGroup() {
-    const std::string package = QueryEscaped(Application::identifier());
+    // The app's own package goes into a query.
+    const std::string package = PercentEncoded(Application::identifier());
     const WebRequestOptions options = Options(4096);
     auto groupQuery = WebRequest::Get(baseURL + controllerName + package, options);
     auto enableQuery = WebRequest::Get(baseURL + controllerName2 + package, options);

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/net/url_text.h"
 #include "platform/prefs/prefs_faults.h"
 
 namespace engine {
@@ -52,20 +53,7 @@ constexpr const char* kUpsert =
 std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
 // A path as a file: address, for opening with URI options.
-std::string UriPath(const std::filesystem::path& p) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : p.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string UriPath(const std::filesystem::path& p) { return PercentEncoded(p.string(), "/"); }
 
 std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
