@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ads/ad_mediation_server_controller.h"
+#include "analytics/tark_analytics_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/adnetworks/unity_ads.h"
 #include "platform/resources/resources.h"
@@ -28,6 +29,11 @@ template <class T>
 void PushBounded(std::deque<T>& list, T value) {
     list.push_back(std::move(value));
     while (list.size() > TarkAdsManager::kRecentLimit) list.pop_front();
+}
+
+// The three shows the analytics record, logged just before the advert opens.
+void LogShow(const char* event) {
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(event);
 }
 
 std::string Number(double v) {
@@ -476,8 +482,10 @@ bool TarkAdsManager::showAdmobInterstitial() {
 
 bool TarkAdsManager::ShowUnityInterstitial() {
     return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty",
-                         Advertisement::IsReady(UnityAdVideoPlacement), "Unity Ad not available",
-                         [] { Advertisement::Show(); });
+                         Advertisement::IsReady(UnityAdVideoPlacement), "Unity Ad not available", [] {
+                             LogShow("ShowUnityInterstitial");
+                             Advertisement::Show();
+                         });
 }
 
 bool TarkAdsManager::ShowTarkAdsInterstitial() {
@@ -500,13 +508,18 @@ bool TarkAdsManager::ShowAppLovinInterstitial() {
 
 bool TarkAdsManager::showAdmobRewardedAds() {
     return ShowWhenReady(_tarkAdNetworkIDS._admobRewardedID, "AdmobRewarded ID Empty",
-                         AM_rewardedAd && AM_rewardedAd->IsLoaded(), nullptr, [this] { AM_rewardedAd->Show(); });
+                         AM_rewardedAd && AM_rewardedAd->IsLoaded(), nullptr, [this] {
+                             LogShow("showAdmobRewardedAds");
+                             AM_rewardedAd->Show();
+                         });
 }
 
 bool TarkAdsManager::ShowUnityRewardedAds() {
     return ShowWhenReady(_tarkAdNetworkIDS._unityAppID, "Unity Ads ID Empty",
-                         Advertisement::IsReady(UnityAdRewardPlacement), "Unity Rewarded Ad not available",
-                         [this] { Advertisement::Show(UnityAdRewardPlacement); });
+                         Advertisement::IsReady(UnityAdRewardPlacement), "Unity Rewarded Ad not available", [this] {
+                             LogShow("ShowUnityRewardedAds");
+                             Advertisement::Show(UnityAdRewardPlacement);
+                         });
 }
 
 bool TarkAdsManager::ShowApplovinRewarded() {

@@ -22,6 +22,7 @@
 #include "app/autoplay.h"
 #include "app/config_server.h"
 #include "app/drive.h"
+#include "app/events_command.h"
 #include "app/play_entry.h"
 #include "app/drive_replay.h"
 #include "platform/settings/settings.h"
@@ -182,6 +183,7 @@ int RunCli(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "the desktop game in a window");
     PlayRunner runPlay = GetPlayEntry() ? GetPlayEntry()(*play) : nullptr;
     ConfigServerCommand configServer(app);
+    EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -270,6 +272,7 @@ int RunCli(int argc, char** argv) {
         return summary.ok() ? 0 : 1;
     }
     if (configServer.chosen()) return configServer.Run();
+    if (events.chosen()) return events.Run(loaded.settings->dataDir);
     if (*play) {
         if (runPlay) return runPlay({source, *loaded.settings});
         std::fprintf(stderr, "squad play: this build has no desktop window (it was built without SDL2)\n");

@@ -1,6 +1,7 @@
 // Paying a daily prize.
 #include "frontend/daily_rewards_hook.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "state/game_configuration.h"
 #include "wallet/cash_plus_button.h"
 
@@ -16,7 +17,7 @@ void DailyRewardsHook::OnClaim(dailyrewards::DailyRewards& kit, const dailyrewar
         GameConfiguration::SetIntegerKeyValue(prize.prefKey, prize.amount);
     }
     Log::Info("DailyRewardsHook: " + EventName(kit.elapsedDays()));
-    // The analytics manager logs EventName(kit.elapsedDays()) here once it exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(EventName(kit.elapsedDays()));
 }
 
 std::string DailyRewardsHook::EventName(int days) { return kEventPrefix + std::to_string(days); }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "analytics/tark_analytics_manager.h"
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
@@ -165,8 +166,8 @@ void ItemSelectionManager::OnPurchaseBtnClick() {
         }
         return;
     }
-    // Analytics event WeaponPurchased with counter + 1: the analytics manager is not in the
-    // game yet.
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent(TarkAnalyticsEvent::WeaponPurchased, counter + 1);
     Log::Info("Item purchased");
     {
         // The price and the weapon land together: a kill in between must not take the money

@@ -5,9 +5,10 @@
 // optional services; where this menu would call one that is not part of the build, the
 // call site says so.
 #include "frontend/main_menu_controller.h"
-#include "crosspromo/cross_promo_client_controller.h"
-#include "ads/tark_ads_manager.h"
 
+#include "ads/tark_ads_manager.h"
+#include "analytics/tark_analytics_manager.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/generic_popup.h"
 #include "frontend/item_selection_manager.h"
 #include "frontend/mode_selection.h"
@@ -173,7 +174,7 @@ void MainMenuController::OnStartBtnClick() {
     HideIcons();
     Show(MainMenuPanel, false);
     Show(LevelSelectionPanel, true);
-    // The analytics event PlayBtn is logged here once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::PlayBtn);
 }
 
 void MainMenuController::ShowLevelSelection(bool val) { Show(LevelSelectionPanel, val); }
@@ -181,7 +182,7 @@ void MainMenuController::ShowLevelSelection(bool val) { Show(LevelSelectionPanel
 void MainMenuController::ShowItemSelectionPanel(bool val) {
     if (ItemSelectionManager* shop = ItemSelectionManager::instance.get().get()) Show(shop->itemViewCamera, val);
     Show(ItemSelectionPanel, val);
-    // The analytics event WeaponSelect is logged here once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::WeaponSelect);
 }
 
 void MainMenuController::GoToGunSelection() {
@@ -228,7 +229,7 @@ void MainMenuController::OnSettingsBtnClick() {
     else
         Show(this->SettingsPanel, true);
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::SettingsBtn);
-    // The analytics event SettingsBtn belongs here; the analytics manager is not in this build.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::SettingsBtn);
 }
 
 void MainMenuController::OnPrivacyBtnClick() {
@@ -250,7 +251,7 @@ void MainMenuController::OnRateUsBtnClick() {
     OnButtonClickSound();
     HideIcons();
     Show(RateUsPanel, true);
-    // The analytics event RateUsBtn is logged here once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::RateUsBtn);
 }
 
 void MainMenuController::OnRateYesClick(GameObject* panel) {
@@ -258,13 +259,13 @@ void MainMenuController::OnRateYesClick(GameObject* panel) {
     Application::OpenURL(Settings::Current().storeUrl + Application::identifier());
     if (panel) panel->SetActive(false);
     RestoreIcons();
-    // The analytics event RateUsYes is logged here once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::RateUsYes);
 }
 
 void MainMenuController::OnMoreGamesBtnClick() {
     OnButtonClickSound();
     Show(MoreGamesPanel, true);
-    // The analytics event MoreGamesBtn is logged here once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent(TarkAnalyticsEvent::MoreGamesBtn);
     HideIcons();
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analytics/tark_analytics_manager.h"
 #include "mission/custom_character_controller.h"
 #include "mission/enemy_counter.h"
 #include "state/game_configuration.h"
@@ -30,9 +31,10 @@ void FailPanelInfinitMode::Start() {
         if (currentFlagCaptured > previousFlagCaptured)
             GameConfiguration::SetIntegerKeyValue(PrefKey::PreviousFlagCaptured, currentFlagCaptured);
     }
-    // Analytics: the events "Infinite Mode Level Total Flags Captured: <flags>" and
-    // "Infinite Mode Level Total Enemies Killed: <kills>" are logged here once the analytics
-    // manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) {
+        analytics->LogEvent("Infinite Mode Level Total Flags Captured: " + std::to_string(currentFlagCaptured));
+        analytics->LogEvent("Infinite Mode Level Total Enemies Killed: " + std::to_string(currentEnemyKills));
+    }
 }
 
 void FailPanelInfinitMode::UpdateText() {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "analytics/tark_analytics_manager.h"
 #include "mission/level_index.h"
 #include "mission/my_npc_wave_manager.h"
 #include "platform/audio/audio.h"
@@ -94,8 +95,8 @@ void GameStat::CompleteFun() {
     if (c + 1 == completed) {
         if (completed < GameConfiguration::levelCount)
             GameConfiguration::SetIntegerKeyValue(completedKey, completed + 1);
-        // Analytics: the "Episode-<e+1>-level-<c+1>-complete" event is logged here once the
-        // analytics manager exists.
+        if (auto* analytics = TarkAnalyticsManager::Instance())
+            analytics->LogEvent("Episode-" + std::to_string(e + 1) + "-level-" + std::to_string(c + 1) + "-complete");
     }
     GameConfiguration::SetIntegerKeyValue(GameConfiguration::LevelNumKey(e), c + 1);
     rewardAndUnlock.Commit();
@@ -200,13 +201,17 @@ void GameStat::FailFun(const std::string& Failtype) {
 void GameStat::Fail1() {
     if (GameConfiguration::GetStringKeyValue(PrefKey::InfiniteMode) == "Yes") {
         Show(FailPanelInifiniteMode, true);
-        // Analytics: the "Infinite Mode Level Fail!!!" event is logged here once the analytics
-        // manager exists (behind the same presence test as every other event).
+        // Behind the same presence test as every other event: a missing manager is no crash.
+        if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent("Infinite Mode Level Fail!!!");
     } else {
         Show(FailPanel, true);
         StartCoroutine(EnableStatsPanelCR());
-        // Analytics: the "Episode-<e+1>-level-<c+1>-failed-<FailDueTo>" event is logged here
-        // once the analytics manager exists.
+        if (auto* analytics = TarkAnalyticsManager::Instance()) {
+            const int e = LevelIndex::StoredEnvironment();
+            const int c = LevelIndex::StoredFor(e);
+            analytics->LogEvent("Episode-" + std::to_string(e + 1) + "-level-" + std::to_string(c + 1) + "-failed-" +
+                                FailDueTo);
+        }
     }
     if (auto* ads = TarkAdsManager::Instance()) ads->ShowInterstitial(PlaceholderName::GamePlayFail);
     engine::Time::setTimeScale(0.0f);

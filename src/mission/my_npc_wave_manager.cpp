@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "analytics/tark_analytics_manager.h"
 #include "mission/component_lookup.h"
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
@@ -101,8 +102,9 @@ void MyNPCWaveManager::Initialization() {
 
     if (EnvironmentSkybox) engine::RenderSettings::skybox = EnvironmentSkybox;
 
-    // Analytics: the "Episode-<environment + 1>-level-<level + 1>-play" event is logged here
-    // once the analytics manager exists.
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent("Episode-" + std::to_string(current_Environment_Number + 1) + "-level-" +
+                            std::to_string(current_Level_Number + 1) + "-play");
 }
 
 void MyNPCWaveManager::LevelInitialization() {

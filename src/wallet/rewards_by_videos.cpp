@@ -2,6 +2,7 @@
 #include "wallet/rewards_by_videos.h"
 
 #include "ads/tark_ads_manager.h"
+#include "analytics/tark_analytics_manager.h"
 #include "platform/prefs/prefs_store.h"
 #include "wallet/cash_bundles_manager.h"
 
@@ -35,8 +36,7 @@ void rewardsByVideos::functionVideo(int i) {
 }
 
 void rewardsByVideos::watchVideoTime(int i) {
-    // The analytics event "watch_video_for_cash_bundle" belongs here; the analytics manager is
-    // not in the game yet.
+    if (auto* analytics = TarkAnalyticsManager::Instance()) analytics->LogEvent("watch_video_for_cash_bundle");
     auto* ads = TarkAdsManager::Instance();
     if (!ads) return;
     ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1,
@@ -78,7 +78,8 @@ void rewardsByVideos::resumeFromVideo(int i) {
 }
 
 void IN_APP_GameCont::watchVideo() {
-    // The analytics event WatchVideoEarnCoins belongs here; the analytics manager is not in the game yet.
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent(TarkAnalyticsEvent::WatchVideoEarnCoins);
     if (auto* ads = TarkAdsManager::Instance())
         ads->ShowRewardedVideo(PlaceholderName::RewardedLocation1,
                                TarkAdsManager::Bind(this, &IN_APP_GameCont::WatchVideoCallback));

@@ -31,7 +31,8 @@ TEST(Cli, RefusedWordsAreNamedWithTheNearestSpelling) {
         {{"settings", "--verbose"}, "squad settings: unknown flag --verbose; squad settings --help lists the flags"},
         {{"autoplay", "extra"},
          "squad autoplay: unexpected argument \"extra\"; squad autoplay --help lists what it takes"},
-        {{}, "squad: name a subcommand (drive, autoplay, settings, play, config-server); squad --help tells more"},
+        {{},
+         "squad: name a subcommand (drive, autoplay, settings, play, config-server, events); squad --help tells more"},
     };
     for (const auto& c : cases) {
         auto run = squadtest::RunSquad(c.args);

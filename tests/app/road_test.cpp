@@ -1,9 +1,13 @@
 // The road of one story mission through the real binary: splash, privacy notice, main menu,
 // story mode, level 1-1, the weapon shop's play button, the mission won, the stored result,
-// and Next into level 1-2. Only taps, time and the mission commands a tester has.
+// and Next into level 1-2. Only taps, time and the mission commands a tester has. The same
+// road home again leaves its analytics events in the data folder, read with `squad events`.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +157,60 @@ TEST(Road, SplashToLevelOneWonThenNextPlaysLevelTwo) {
     EXPECT_EQ(s.At(a, "level2")["killTarget"], 6);
     EXPECT_EQ(s.At(a, "level2")["panels"], json::array({"ObjectivePanel"}));
     EXPECT_NE(s.At(a, "objective2")["text"].get<std::string>().find("6 enemies"), std::string::npos);
+}
+
+TEST(Road, WonMissionAndHomeLeaveTheirAnalyticsEventsInOrder) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("squad-road-events-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    Script s;
+    s.Add({{"cmd", "boot"}, {"scene", 0}, {"seed", 11}, {"store", "disk"}});
+    s.Advance(8);
+    s.Tap("Canvas/PrivacyNotice/PrivacyNoticeOkBtn");
+    s.Tap("Canvas/MainMenuPanel/StartBtn", "start");
+    s.Tap("Canvas/LevelSelectionPanel/ModePanel/StoryModeBtn");
+    s.Tap("Canvas/LevelSelectionPanel/Levels/Level_1");
+    s.Advance(3.1);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn");
+    s.Tap("Canvas/ItemSelectionPanel/selectBtn", "play");
+    s.Advance(10);
+    s.Add({{"cmd", "tap"}, {"target", "GameplayCanvas/ObjectivePanel/ObjectiveOkBtn"}});
+    for (int round = 0; round < 4; ++round) {
+        for (const char* kind : {"Insurgent", "Insurgent Gunner"})
+            s.Add({{"cmd", "damage"}, {"target", kind}, {"amount", 1000}});
+        s.Advance(8.5);
+    }
+    s.Tap("GameplayCanvas/giftPanel/GiftCloseBtn");
+    s.Advance(4.6);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn");
+    s.Tap("GameplayCanvas/CompletePanel/CompleteHomeBtn", "home");
+    s.Advance(3);
+    s.Add({{"cmd", "scene"}}, "back");
+    s.Add({{"cmd", "quit"}});
+
+    auto run = squadtest::RunSquad({"--data-dir", data.string(), "--quiet", "drive"}, s.Text());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto a = run.Answers();
+    for (const char* tap : {"start", "play", "home"}) EXPECT_EQ(s.At(a, tap)["delivered"], true) << tap << run.out;
+    EXPECT_EQ(s.At(a, "back")["scene"], "MainMenu") << run.out;
+
+    auto events = squadtest::RunSquad({"--data-dir", data.string(), "events", "--json"});
+    ASSERT_EQ(events.exitCode, 0) << events.err;
+    std::vector<std::string> names;
+    for (const auto& e : events.Answers()) names.push_back(e.value("event", e.dump()));
+    ASSERT_GE(names.size(), 2u) << events.out;
+    EXPECT_EQ(names[0].rfind("GameLaunch-", 0), 0u) << names[0];
+    EXPECT_EQ(names[1].rfind("VersionNo-", 0), 0u) << names[1];
+    // In this order, with whatever else the road logged (adverts shown) between them. The
+    // level's tap opens the shop by itself, which is not the menu's weapon-select event.
+    const std::vector<std::string> road = {"play-btn-click", "Episode-1-level-1-play", "Episode-1-level-1-complete",
+                                           "OnApplicationQuit"};
+    auto at = names.begin() + 2;
+    for (const auto& want : road) {
+        at = std::find(at, names.end(), want);
+        ASSERT_NE(at, names.end()) << want << " missing or out of order in\n" << events.out;
+    }
+    fs::remove_all(data);
 }
 
 }  // namespace

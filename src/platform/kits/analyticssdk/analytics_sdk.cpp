@@ -1,6 +1,7 @@
 // The simulated analytics SDK. See analytics_sdk.h.
 #include "platform/kits/analyticssdk/analytics_sdk.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -55,29 +56,34 @@ std::string UtcNow() {
     return text;
 }
 
-// The last complete line of a file, read from its tail only: the file may be a megabyte.
-std::optional<std::string> LastLine(const fs::path& path) {
+// The session of the last readable line of a file, read from its tail only (the file may
+// be a megabyte); a line torn by a killed run is passed over.
+std::optional<std::uint64_t> LastSessionIn(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size <= 0) return std::nullopt;
-    std::streamoff from = std::max<std::streamoff>(0, size - 4096);
+    std::streamoff from = std::max<std::streamoff>(0, size - 8192);
     in.seekg(from);
     std::string tail(static_cast<std::size_t>(size - from), '\0');
     in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
     tail.resize(static_cast<std::size_t>(in.gcount()));
-    while (!tail.empty() && tail.back() == '\n') tail.pop_back();
-    std::size_t start = tail.rfind('\n');
-    return tail.substr(start == std::string::npos ? 0 : start + 1);
+    std::size_t end = tail.size();
+    while (end > 0) {
+        std::size_t start = tail.rfind('\n', end - 1);
+        std::size_t first = start == std::string::npos ? 0 : start + 1;
+        if (auto record = Analytics::ParseLine(std::string_view(tail).substr(first, end - first)))
+            return record->session;
+        if (start == std::string::npos) break;
+        end = start;
+    }
+    return std::nullopt;
 }
 
 std::uint64_t LastSession(const fs::path& folder) {
-    for (const char* name : {Analytics::kEventsFile, Analytics::kRotatedFile}) {
-        auto line = LastLine(folder / name);
-        if (!line) continue;
-        if (auto record = Analytics::ParseLine(*line)) return record->session;
-    }
+    for (const char* name : {Analytics::kEventsFile, Analytics::kRotatedFile})
+        if (auto session = LastSessionIn(folder / name)) return *session;
     return 0;
 }
 
@@ -88,6 +94,13 @@ bool OpenFile() {
     std::error_code ec;
     auto size = fs::file_size(*state->file, ec);
     state->fileBytes = ec ? 0 : size;
+    if (state->fileBytes > 0) {
+        // A run killed in the middle of a line left it without its end: close it, or the
+        // next record would be glued to the torn one.
+        std::ifstream last(*state->file, std::ios::binary);
+        last.seekg(-1, std::ios::end);
+        if (last.get() != '\n' && std::fputc('\n', f) != EOF) ++state->fileBytes;
+    }
     return true;
 }
 
