@@ -173,6 +173,9 @@ TEST(Road, WonMissionAndHomeLeaveTheirAnalyticsEventsInOrder) {
     s.Advance(3.1);
     s.Tap("AdOverlay/AdPanel/AdCloseBtn");
     s.Tap("Canvas/ItemSelectionPanel/selectBtn", "play");
+    s.Advance(3.1);
+    s.Tap("AdOverlay/AdPanel/AdCloseBtn");
+    s.Tap("Canvas/GernadeMedicPanel/GernadeNextBtn", "grenadeNext");
     s.Advance(10);
     s.Add({{"cmd", "tap"}, {"target", "GameplayCanvas/ObjectivePanel/ObjectiveOkBtn"}});
     for (int round = 0; round < 4; ++round) {
@@ -191,7 +194,8 @@ TEST(Road, WonMissionAndHomeLeaveTheirAnalyticsEventsInOrder) {
     auto run = squadtest::RunSquad({"--data-dir", data.string(), "--quiet", "drive"}, s.Text());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto a = run.Answers();
-    for (const char* tap : {"start", "play", "home"}) EXPECT_EQ(s.At(a, tap)["delivered"], true) << tap << run.out;
+    for (const char* tap : {"start", "play", "grenadeNext", "home"})
+        EXPECT_EQ(s.At(a, tap)["delivered"], true) << tap << run.out;
     EXPECT_EQ(s.At(a, "back")["scene"], "MainMenu") << run.out;
 
     auto events = squadtest::RunSquad({"--data-dir", data.string(), "events", "--json"});
