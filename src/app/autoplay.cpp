@@ -811,6 +811,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
         summary.crossPromo = bot.crossPromo();
         summary.videosPaid = TarkAdsManager::videosPaid.get();
         summary.cashFromVideos = TarkAdsManager::videoCashPaid.get();
+        summary.events = TakeAutoplayEvents();
     }
     if (options.diskStore && !PlayerPrefs::Status().folderInUse) {
         PlayerPrefs::Save();  // one last attempt for changes the disk refused
@@ -855,6 +856,7 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
         << (p.settingsOpened ? "once" : "never") << '\n';
     out << "cross-promotion: " << s.crossPromo.iconTaps << " icon taps, " << s.crossPromo.interstitialsClosed
         << " interstitials closed (" << s.crossPromo.installTaps << " with install)\n";
+    out << AutoplayEventsText(s.events);
     out << "frames simulated: " << s.frames << " (" << Clock(s.simulatedSeconds) << " of game time)\n";
     out << "stopped: " << s.stopped << (s.error.empty() ? "" : ": " + s.error) << '\n';
     if (!s.notSaved.empty()) out << "progress was not saved: " << s.notSaved << '\n';
@@ -923,6 +925,7 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
     for (const AutoplayPurchase& p : s.purchases)
         purchases.push_back({{"weapon", p.weapon}, {"price", p.price}, {"afterMission", p.afterMission}});
     out["purchases"] = std::move(purchases);
+    out["events"] = AutoplayEventsJson(s.events);
     out["wall"] = {{"seconds", s.wallSeconds}, {"microsecondsPerFrame", s.microsecondsPerFrame}, {"speed", s.speed}};
     return out;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_analytics.h"
 #include "app/autoplay_crosspromo.h"
 #include "app/autoplay_objective.h"
 #include "app/autoplay_panels.h"
@@ -73,6 +74,7 @@ struct AutoplaySummary {
     int videosWatched = 0, videosSkipped = 0, interstitialsClosed = 0;
     int videosPaid = 0;
     std::int64_t cashFromVideos = 0;
+    AutoplayEvents events;  // the analytics events the run recorded, the ten most frequent
     // Every video watched to the end paid once, and only those.
     bool videoPayoutsMatch() const { return videosPaid == videosWatched; }
     AutoplayObjectiveFigures objective;    // objective levels played, won and lost, levels open

@@ -2,6 +2,8 @@
 // progress in the disk store across runs, and gives up with a clear word when stuck.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <string>
 
@@ -53,6 +55,21 @@ TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
     // The first mission is the first level, taken from the menu.
     EXPECT_EQ(a["results"][0]["environment"], 1);
     EXPECT_EQ(a["results"][0]["level"], 1);
+    // The analytics events counted by name: ten at most, most often first, and every
+    // mission's start among them (it is logged once a mission, twenty times here).
+    const json& top = a["events"]["top"];
+    ASSERT_TRUE(top.is_array()) << a["events"];
+    EXPECT_LE(top.size(), 10u);
+    std::uint64_t startsLogged = 0, previous = UINT64_MAX;
+    for (const json& e : top) {
+        EXPECT_LE(e["count"].get<std::uint64_t>(), previous) << top;
+        previous = e["count"].get<std::uint64_t>();
+        const std::string name = e["name"];
+        if (name.rfind("Episode-", 0) == 0 && name.find("-play") != std::string::npos)
+            startsLogged += e["count"].get<std::uint64_t>();
+    }
+    EXPECT_GT(startsLogged, 0u) << top;
+    EXPECT_GE(a["events"]["recorded"].get<std::uint64_t>(), 2u + 20u);
     // One progress line per mission on standard error.
     std::size_t lines = 0;
     for (std::size_t p = first.err.find("autoplay: mission "); p != std::string::npos;

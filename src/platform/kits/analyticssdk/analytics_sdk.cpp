@@ -34,6 +34,7 @@ struct SessionState {
     std::deque<EventRecord> recent;
     std::uint64_t recorded = 0;
     std::uint64_t calls = 0;
+    std::map<std::string, std::uint64_t, std::less<>> counts;
 };
 
 ClassState<SessionState> state{};
@@ -193,6 +194,13 @@ EventResult Analytics::logEvent(std::string_view name) {
     state->recent.push_back(std::move(record));
     while (state->recent.size() > kRecentLimit) state->recent.pop_front();
     ++state->recorded;
+    auto& counts = state->counts;
+    if (auto it = counts.find(name); it != counts.end())
+        ++it->second;
+    else if (counts.size() < kMaxCountedNames)
+        counts.emplace(std::string(name), 1);
+    else
+        ++counts[kOtherNames];
     return EventResult::Recorded;
 }
 
@@ -204,6 +212,7 @@ SdkLogLevel Analytics::logLevel() { return state->logLevel; }
 const std::deque<EventRecord>& Analytics::Recent() { return state->recent; }
 std::uint64_t Analytics::RecordedCount() { return state->recorded; }
 std::uint64_t Analytics::CallCount() { return state->calls; }
+const std::map<std::string, std::uint64_t, std::less<>>& Analytics::CountsByName() { return state->counts; }
 std::optional<fs::path> Analytics::EventsFile() { return state->file; }
 
 void Analytics::SetEventsFolder(std::optional<fs::path> folder) { folderOverride = std::move(folder); }

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,11 @@ public:
     static std::uint64_t RecordedCount();
     // Event calls of this run, recorded or not.
     static std::uint64_t CallCount();
+    // How often each name was recorded in this run. Past kMaxCountedNames distinct names,
+    // the rest are counted under kOtherNames, so a name carrying a number stays bounded.
+    static constexpr std::size_t kMaxCountedNames = 1024;
+    static constexpr const char* kOtherNames = "(other names)";
+    static const std::map<std::string, std::uint64_t, std::less<>>& CountsByName();
 
     // The events file of this run (disk store only), once started.
     static std::optional<std::filesystem::path> EventsFile();
