@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "app/drive_replay.h"
 #include "app/play_entry.h"
+#include "desktop/audio/mixer_backend.h"
 #include "desktop/play_session.h"
 
 namespace squad::desktop {
@@ -25,6 +28,9 @@ struct PlayFlags {
     std::string drive;
     std::string clock = "real";
     std::string openUrls = "on";
+    bool mute = false;
+    std::string record;
+    std::string replay;
 };
 
 // "1280x720" to its two sides; false for anything else.
@@ -61,6 +67,9 @@ PlayRunner AddPlayFlags(CLI::App& play) {
     play.add_option("--open-urls", flags->openUrls,
                     "on (default): web and mail addresses the game opens go to the system; off: only shown")
         ->check(CLI::IsMember({"on", "off"}));
+    play.add_flag("--mute", flags->mute, "play without sound (the mixer runs at volume 0)");
+    play.add_option("--record", flags->record, "write the session to this file as a replay");
+    play.add_option("--replay", flags->replay, "play a recorded session back in the window (instead of --drive)");
 
     return [flags](const PlayContext& context) -> int {
         PlayOptions options;
@@ -71,6 +80,23 @@ PlayRunner AddPlayFlags(CLI::App& play) {
         options.screenshot = flags->screenshot;
         options.fixedClock = flags->clock == "fixed";
         options.openUrls = flags->openUrls == "on";
+        if (!flags->replay.empty()) {
+            if (!flags->drive.empty()) {
+                std::fprintf(stderr, "squad play: give --drive or --replay, not both\n");
+                return 2;
+            }
+            // A replay is a drive script that sets its own clock steps.
+            flags->drive = flags->replay;
+        }
+        std::ofstream recording;
+        if (!flags->record.empty()) {
+            std::string error;
+            if (!OpenReplayFile(flags->record, recording, &error)) {
+                std::fprintf(stderr, "squad play: %s\n", error.c_str());
+                return 2;
+            }
+            options.record = &recording;
+        }
         if (!flags->drive.empty()) {
             std::error_code ec;
             if (std::filesystem::is_directory(flags->drive, ec) || !std::filesystem::exists(flags->drive, ec)) {
@@ -90,7 +116,11 @@ PlayRunner AddPlayFlags(CLI::App& play) {
         DriveOptions drive;
         drive.source = context.source;
         drive.settings = context.settings;
-        return RunPlay(options, drive, std::cout, std::cerr);
+        // No sound device: the game runs on, muted (StartSound says so once).
+        ::desktop::StartSound({.mute = flags->mute});
+        int status = RunPlay(options, drive, std::cout, std::cerr);
+        ::desktop::StopSound();
+        return status;
     };
 }
 

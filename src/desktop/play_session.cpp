@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "desktop/audio/sound_commands.h"
 #include "desktop/desktop_commands.h"
 #include "desktop/desktop_input.h"
 #include "desktop/gl.h"
@@ -49,7 +50,9 @@ public:
         d.stepFrame = [this](engine::Runtime& runtime) { Frame(runtime); };
         DriveRegistry registry = DefaultDriveRegistry();
         AddWindowDriveCommands(registry, *this);
+        ::desktop::AddSoundDriveCommands(registry);
         session_ = std::make_unique<DriveSession>(std::move(d), std::move(registry));
+        if (options_.record) session_->Record(*options_.record);
 
         int status = 0;
         for (const std::string& line : options_.startCommands) {
@@ -85,6 +88,8 @@ public:
                 status = 1;
             }
         }
+        // The digest of a recording or a replay is the state before the quit hooks.
+        session_->Close(&errors_, "squad play");
         engine::Runtime* runtime = session_->booted() ? &session_->runtime() : nullptr;
         for (auto& p : parts_) p->Ending(runtime);
         // Closing the window quits the application: the quit hooks run before the run ends.

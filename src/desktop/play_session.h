@@ -32,6 +32,8 @@ struct PlayOptions {
     KeyMap keys;
     // Commands run before the script (or, without one, before play starts).
     std::vector<std::string> startCommands;
+    // Where the session is written as a replay (--record); none: not recorded.
+    std::ostream* record = nullptr;
 };
 
 // Extension points of a window session, for the services that live with the window (the
