@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/sound_switches.h"
 #include "frontend/top_bar_gameplay.h"
 #include "mission/ui_controller.h"
 #include "platform/prefs/prefs_store.h"
@@ -42,9 +43,8 @@ void GamePlayPanel::OnDisable() {
 }
 
 void GamePlayPanel::ShowSwitch(const Ref<Text>& caption, const Ref<Image>& image, bool on) {
-    if (!caption) return;
-    caption->text = on ? "ON" : "OFF";
-    if (image) image->sprite = on ? ONSprite : OFFSprite;
+    // A switch without its caption is left as it is.
+    if (caption) sound_switches::Show(caption.get(), image.get(), on, ONSprite, OFFSprite);
 }
 
 void GamePlayPanel::ChangetouchSmoothValue() {
@@ -90,24 +90,10 @@ void GamePlayPanel::OnNextBtnClick() {
     SceneManager::LoadScene(kGameplayScene);
 }
 
-void GamePlayPanel::OnSoundBtnClick() {
-    const bool wasOn = TarkSoundManager::isSoundON();
-    TarkSoundManager::setSoundValue(wasOn ? 0 : 1);
-    ShowSwitch(soundsOnOffText, SoundImg, !wasOn);
-    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
-}
+void GamePlayPanel::OnSoundBtnClick() { ShowSwitch(soundsOnOffText, SoundImg, sound_switches::FlipSound()); }
 
 void GamePlayPanel::OnMusicBtnClick() {
     sceneName = SceneManager::GetActiveScene().name;
-    TarkSoundManager* sound = TarkSoundManager::Instance();
-    if (TarkSoundManager::isMusicON()) {
-        TarkSoundManager::setMusicValue(0);
-        ShowSwitch(musicOnOffText, MusicImg, false);
-        if (sound) sound->StopBgMusic();
-        return;
-    }
-    TarkSoundManager::setMusicValue(1);
-    if (musicOnOffText) musicOnOffText->text = "ON";
     // Every gameplay scene ("GamePlay", "GamePlay_1".., and "Chapter" scenes) gets its music
     // back, as the settings panel's switch does in the objective levels' scene.
     const char* music = nullptr;
@@ -115,9 +101,5 @@ void GamePlayPanel::OnMusicBtnClick() {
         music = "Music_MainMenu";
     else if (sceneName.rfind(kGameplayScene, 0) == 0 || sceneName.find("Chapter") != std::string::npos)
         music = "GamePlayBG";
-    if (music && sound) {
-        sound->PlayBGMusic(music);
-        if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMusicVolume);
-    }
-    if (MusicImg) MusicImg->sprite = ONSprite;
+    ShowSwitch(musicOnOffText, MusicImg, sound_switches::FlipMusic(music));
 }

@@ -12,7 +12,6 @@
 class GamePlayPanel : public engine::Behaviour {
 public:
     static constexpr const char* kGameplayScene = "GamePlay";
-    static constexpr float kMusicVolume = 0.7f;
 
     // Scene data, in declared order.
     engine::Ref<engine::Button> HomeBtn, ReplayBtn, resumeBtn, nextBtn;

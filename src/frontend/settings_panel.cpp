@@ -7,6 +7,7 @@
 
 #include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/main_menu_controller.h"
+#include "frontend/sound_switches.h"
 #include "frontend/top_bar_gameplay.h"
 #include "platform/device/quality_settings.h"
 #include "platform/prefs/prefs_store.h"
@@ -67,8 +68,7 @@ void SettingsPanel::SetCamerasOff(bool off) {
 }
 
 void SettingsPanel::ShowSwitch(const Ref<Text>& caption, const Ref<Image>& image, bool on) {
-    if (caption) caption->text = on ? "ON" : "OFF";
-    if (image) image->sprite = on ? onSprite : offSprite;
+    sound_switches::Show(caption.get(), image.get(), on, onSprite, offSprite);
 }
 
 void SettingsPanel::ChangeSensitivity() {
@@ -82,31 +82,15 @@ void SettingsPanel::ChangeSensitivity() {
 }
 
 void SettingsPanel::OnSoundBtnClick() {
-    const bool wasOn = TarkSoundManager::isSoundON();
-    TarkSoundManager::setSoundValue(wasOn ? 0 : 1);
-    ShowSwitch(soundsOnOffText, soundImage, !wasOn);
-    Log::Info(wasOn ? "OFF" : "ON");
-    // Heard only when sound has just come on.
-    if (auto* sound = TarkSoundManager::Instance()) sound->PlayBtnClickSound();
+    const bool on = sound_switches::FlipSound();
+    ShowSwitch(soundsOnOffText, soundImage, on);
+    Log::Info(on ? "ON" : "OFF");
 }
 
 void SettingsPanel::OnMusicBtnClick() {
     sceneName = SceneManager::GetActiveScene().name;
-    TarkSoundManager* sound = TarkSoundManager::Instance();
-    if (TarkSoundManager::isMusicON()) {
-        TarkSoundManager::setMusicValue(0);
-        ShowSwitch(musicOnOffText, musicImage, false);
-        if (sound) sound->StopBgMusic();
-        return;
-    }
-    TarkSoundManager::setMusicValue(1);
-    if (musicOnOffText) musicOnOffText->text = "ON";
     const char* music = sceneName == "MainMenu" ? "Music_MainMenu" : sceneName == "GamePlay" ? "GamePlayBG" : nullptr;
-    if (music && sound) {
-        sound->PlayBGMusic(music);
-        if (sound->_audioSourceMusic) sound->_audioSourceMusic->setVolume(kMusicVolume);
-    }
-    if (musicImage) musicImage->sprite = onSprite;
+    ShowSwitch(musicOnOffText, musicImage, sound_switches::FlipMusic(music));
 }
 
 void SettingsPanel::SetQuality(int choice) {

@@ -18,8 +18,6 @@
 
 class SettingsPanel : public engine::Behaviour {
 public:
-    static constexpr float kMusicVolume = 0.7f;
-
     // Scene data.
     engine::Ref<engine::GameObject> _UIRoot;
     engine::Ref<engine::Button> Sound, Music;
