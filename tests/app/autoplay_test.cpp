@@ -52,6 +52,11 @@ TEST(Autoplay, TwentyMissionsSameSeedSameSummary) {
     // Now and then an objective level instead of a story mission, won and opening the next.
     EXPECT_GE(a["objective"]["won"].get<int>(), 1) << a["objective"];
     EXPECT_GE(a["objective"]["levelsOpen"].get<int>(), 2) << a["objective"];
+    // Grenades and medikits: the first visit's gift, grenades bought before missions, and no
+    // stored count ever below zero.
+    EXPECT_EQ(a["panels"]["grenadesGiven"], 1) << a["panels"];
+    EXPECT_GT(a["panels"]["grenadesBought"].get<int>(), 0) << a["panels"];
+    EXPECT_EQ(a["panels"]["stockNeverNegative"], true) << a["panels"];
     // The first mission is the first level, taken from the menu.
     EXPECT_EQ(a["results"][0]["environment"], 1);
     EXPECT_EQ(a["results"][0]["level"], 1);
@@ -92,7 +97,7 @@ TEST(Autoplay, MinutesLimitTextSummaryAndDiskStoreKeepsProgress) {
     auto first = squadtest::RunSquad(args);
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
     for (const char* line : {"missions: ", "cash: ", "levels unlocked: Desert Outpost ",
-                             "frames simulated: 7200 (2:00 of game time)", "stopped: minutes", "wall time: "})
+                             "grenades: ", "frames simulated: 7200 (2:00 of game time)", "stopped: minutes", "wall time: "})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
 
     auto again =
