@@ -287,7 +287,11 @@ void DriveSession::Close(std::ostream* errors, const char* tool) {
     closed_ = true;
     engine::ui::SetPressObserver({});
     if (!recorder_ && !replaying) return;
-    auto digest = ComputeStateDigest(*this);
+    std::optional<StateDigest> digest;
+    if (quitDigest_)
+        digest = *quitDigest_;
+    else
+        digest = ComputeStateDigest(*this);
     if (recorder_) {
         if (digest) recorder_->Finish(*digest);
         recorder_.reset();
@@ -353,7 +357,8 @@ std::optional<Json> DriveSession::Handle(std::string_view line) {
     // A boot is written once it ran, with the seed it used, so the replay needs no --seed.
     if (record && *name != "boot") recorder_->Command(object);
     // A recording stops at `quit`: the state it reached is the one before the quit hooks.
-    if (*name == "quit") Close(nullptr, "squad drive");
+    if (*name == "quit" && (recorder_ || replaying))
+        if (auto d = ComputeStateDigest(*this)) quitDigest_ = std::make_unique<StateDigest>(std::move(*d));
     DriveArgs args(*name, object);
     DriveAnswer answer;
     handling_ = *name;

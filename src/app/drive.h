@@ -28,6 +28,7 @@ namespace squad {
 
 class ReplayRecorder;
 class SessionClock;
+struct StateDigest;
 
 struct DriveOptions {
     engine::SettingsSource source;              // reloaded, with a boot's own overrides, at every boot
@@ -172,6 +173,7 @@ private:
     bool Portable(std::string_view name) const;
     std::vector<std::string> portable_;  // the commands a replay without a window knows
     std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<StateDigest> quitDigest_;  // the state when `quit` came
     SessionClock* clock_ = nullptr;  // owned by the runtime
     std::string handling_;           // the command running; empty between commands
     bool closed_ = false;

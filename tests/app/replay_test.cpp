@@ -112,6 +112,12 @@ TEST(Replay, AChangedOrOutOfStepReplayIsReported) {
     EXPECT_FALSE(last["ok"].get<bool>());
     EXPECT_NE(last["error"].get<std::string>().find("the state differs from the recording"), std::string::npos);
 
+    // A recording that ends with quit keeps the state from before the quit hooks.
+    std::stringstream quitting;
+    Session quit = Drive(std::string(kMission) + "quit\n", {}, &quitting);
+    EXPECT_EQ(DigestOf(quit), DigestOf(recorded)) << quit.err;
+    EXPECT_NE(quitting.str().find("\"expect\":\"" + DigestOf(recorded)), std::string::npos);
+
     Json step = Drive("boot scene=GamePlay_1\nframe at=5 dt=0.02\n", {}).Answers().back();
     EXPECT_FALSE(step["ok"].get<bool>());
     EXPECT_NE(step["error"].get<std::string>().find("out of step"), std::string::npos) << step.dump();
