@@ -7,6 +7,7 @@
 
 #include "analytics/tark_analytics_manager.h"
 #include "frontend/main_menu_link.h"
+#include "frontend/stat_bar.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "state/cash_sum.h"
@@ -26,16 +27,10 @@ void SetActiveAt(const std::vector<Ref<GameObject>>& list, std::size_t i, bool o
 
 void StepBar(const Ref<Image>& filler, const Ref<Text>& number, const std::vector<float>& values, int index) {
     if (!filler || index < 0 || static_cast<std::size_t>(index) >= values.size()) return;
-    float fill = filler->fillAmount();
-    fill = fill + ItemSelectionManager::kBarEase * (values[index] - fill);
-    // In single precision the 5% step stalls a few units short of the value, where the
-    // truncated number would read one less for ever (79 for 0.8); a bar that close has
-    // settled, so it takes the value itself.
-    if (std::fabs(values[index] - fill) < ItemSelectionManager::kBarSettled) fill = values[index];
-    filler->setFillAmount(fill);
+    const float fill = stat_bar::Step(*filler, values[index]);
     // The value in percent, rounded: truncated, 0.59 (0.58999997 in single precision) would
     // read 58.
-    if (number) number->text = std::to_string(static_cast<int>(std::lround(filler->fillAmount() * 100.0f)));
+    if (number) number->text = std::to_string(static_cast<int>(std::lround(fill * 100.0f)));
 }
 
 }  // namespace

@@ -19,9 +19,6 @@ public:
     static constexpr const char* kShowPanel = "Show  Panel";
     static constexpr float kGiftBannerSeconds = 2.5f;
     static constexpr int kVideoGift = 100;
-    // Each physics step a bar closes this share of the gap to its value.
-    static constexpr float kBarEase = 0.05f;
-    static constexpr float kBarSettled = 1e-4f;
 
     // Scene data, in declared order.
     std::vector<engine::Ref<engine::GameObject>> selectedIndicator;

@@ -42,8 +42,15 @@ MyNPCWaveManager* BuildWaveManager(const MissionEnvironmentContent& env, const L
     logic.enemyPatrolPointsParent = world.routes;
     waves->env_Enem_Player_SP_Array = {logic};
     for (const EnemyKindContent& e : env.enemies) waves->typesOfNPC.push_back(fps::MakeCharacterTemplate(EnemyKind(e)));
-    for (const TeamMateContent& m : env.teamMates) {
-        waves->teamMembers.push_back(fps::MakeCharacterTemplate(TeamMate(m)));
+    // "TeamMember" indexes both lists: the team screen's entry gives the stats, the
+    // environment the team mate's own figures and portrait.
+    const std::vector<TeamMemberContent> team = LoadTeamContent();
+    // An environment may carry more team mates than the screen offers; those keep their figures.
+    const TeamMemberContent unscaled{.health = 0.5f, .damage = 0.5f, .fireRate = 0.5f, .accuracy = 0.5f};
+    for (std::size_t i = 0; i < env.teamMates.size(); ++i) {
+        const TeamMateContent& m = env.teamMates[i];
+        const fps::CharacterDef def = TeamMate(m, i < team.size() ? team[i] : unscaled);
+        waves->teamMembers.push_back(fps::MakeCharacterTemplate(def));
         waves->teamMemberSprites.emplace_back(m.portrait);
     }
     waves->companionImage = hud.companionImage;

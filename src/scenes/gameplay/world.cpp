@@ -59,7 +59,16 @@ fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
     return d;
 }
 
-fps::CharacterDef TeamMate(const TeamMateContent& c) { return WithFigures(fps::TeamMateDef(c.name), c); }
+float TeamStatFactor(float stat) { return 0.5f + std::clamp(stat, 0.0f, 1.0f); }
+
+fps::CharacterDef TeamMate(const TeamMateContent& c, const TeamMemberContent& stats) {
+    fps::CharacterDef d = WithFigures(fps::TeamMateDef(c.name), c);
+    d.hitPoints *= TeamStatFactor(stats.health);
+    d.damagePerAttack *= TeamStatFactor(stats.damage);
+    d.timeBetweenAttacks /= TeamStatFactor(stats.fireRate);
+    d.attackRange *= TeamStatFactor(stats.accuracy);
+    return d;
+}
 
 World BuildWorld(const MissionEnvironmentContent& env) {
     World w;

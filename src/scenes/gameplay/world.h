@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/kits/fps/fps.h"
 #include "scenes/content/missions_content.h"
+#include "scenes/content/progression_content.h"
 
 struct World {
     engine::Ref<engine::GameObject> environment;        // "Environment", off until the wave manager sets the level up
@@ -23,4 +24,9 @@ engine::fps::PlayerRig BuildPlayer(const MissionsContent& content);
 
 // The kit's character definitions from an environment's enemy kinds and team mates.
 engine::fps::CharacterDef EnemyKind(const EnemyKindContent& c);
-engine::fps::CharacterDef TeamMate(const TeamMateContent& c);
+// A team mate's figures are the environment's scaled by the team screen's stats of the entry
+// (0..1 each; 0.5 keeps a figure): health its hit points, damage its damage per attack, fire
+// rate how often it attacks, accuracy how far it hits from.
+engine::fps::CharacterDef TeamMate(const TeamMateContent& c, const TeamMemberContent& stats);
+// The factor a stat of 0..1 puts on its figure: 0.5 to 1.5.
+float TeamStatFactor(float stat);

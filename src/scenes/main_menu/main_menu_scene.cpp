@@ -2,7 +2,6 @@
 #include "scenes/main_menu/main_menu_scene.h"
 
 #include <iterator>
-#include <tuple>
 
 #include "frontend/daily_rewards_hook.h"
 #include "frontend/gernade_medic_selection.h"
@@ -14,6 +13,8 @@
 #include "frontend/new_privacy_policy.h"
 #include "frontend/ranking_manager.h"
 #include "frontend/settings_panel.h"
+#include "frontend/talents_manager.h"
+#include "frontend/team_selection.h"
 #include "frontend/top_bar_gameplay.h"
 #include "platform/audio/audio.h"
 #include "platform/device/quality_settings.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/content/main_menu_content.h"
 #include "scenes/main_menu/menu_panels.h"
+#include "scenes/main_menu/progression_panels.h"
 #include "scenes/objective/objective_level_list.h"
 #include "scenes/panels/panels_builders.h"
 #include "scenes/scene_widgets.h"
@@ -205,21 +207,13 @@ void BuildQuestions(MainMenuController* menu, Transform* canvas, const MainMenuC
     OnTap(menu->exitYesBtn.get(), menu, &MainMenuController::OnExitYes);
 }
 
-// Screens whose own logic comes later: the menu opens and closes them by name.
-void BuildPlaceholderScreens(MainMenuController* menu, Transform* canvas) {
-    const MenuRef m(menu);
-    GameObject* team = widgets.AddPanel("teamSelectionPanel", canvas, false);
+// The team and talents screens, which the main panel's Team and Talents buttons open.
+void BuildProgressionScreens(MainMenuController* menu, Transform* canvas) {
+    GameObject* team = BuildTeamSelectionPanel(canvas)->gameObject();
     menu->teamSelectionPanel = team;
-    OnTap(widgets.AddButton("TeamBackBtn", team->transform(), {-300, 200}, "Back"), menu,
+    OnTap(team->transform()->Find("TeamBackBtn")->gameObject()->GetComponent<Button>(), menu,
           &MainMenuController::BackFromTeamSelection);
-    for (auto [name, close, field] : {std::tuple{"talentPanel", "TalentCloseBtn", &MainMenuController::talentPanel}}) {
-        GameObject* panel = widgets.AddPanel(name, canvas, false);
-        menu->*field = panel;
-        widgets.AddButton(close, panel->transform(), {-300, 200}, "Back")
-            ->onClick.AddListener([p = Ref<GameObject>(panel), m] {
-                if (m) m->OnAllNoButtonClick(p.get());
-            });
-    }
+    menu->talentPanel = BuildTalentsPanel(canvas)->gameObject();
 }
 
 void BuildDailyRewards(MainMenuController* menu, Transform* canvas, const MainMenuContent& content) {
@@ -301,7 +295,7 @@ void BuildMainMenuScene() {
     BuildLevelsAndShop(menu, canvas, content);
     BuildSettings(menu, canvas);
     BuildQuestions(menu, canvas, content);
-    BuildPlaceholderScreens(menu, canvas);
+    BuildProgressionScreens(menu, canvas);
     BuildSidePanels(menu, canvas);
     BuildDailyRewards(menu, canvas, content);
     BuildNotices(menu, canvas, content);
