@@ -48,8 +48,8 @@ void TalentsManager::Update() {
 
 void TalentsManager::CheckIntialInfo() {
     // Stored by this screen only, but a damaged store must not make it index past the prices.
-    upgradePriceIndex = GameConfiguration::GetClampedIntKeyValue(PrefKey::PriceIndex, 0,
-                                                                 static_cast<int>(upgradePrices.size()));
+    upgradePriceIndex =
+        GameConfiguration::GetClampedIntKeyValue(PrefKey::PriceIndex, 0, static_cast<int>(upgradePrices.size()));
     Log::Info("Upgrade Price : " + std::to_string(upgradePriceIndex.get()));
     for (std::size_t k = 0; k < itemsList.size() && k < levelCounters->size(); ++k) {
         const int slot = static_cast<int>(k);
@@ -141,7 +141,8 @@ Routine TalentsManager::UnlockOrUpgradeItems() {
 }
 
 void TalentsManager::CheckUnlockItems(int k) {
-    if (k < 0 || static_cast<std::size_t>(k) >= itemsList.size() || static_cast<std::size_t>(k) >= levelCounters->size())
+    if (k < 0 || static_cast<std::size_t>(k) >= itemsList.size() ||
+        static_cast<std::size_t>(k) >= levelCounters->size())
         return;
     int& counter = levelCounters.get()[static_cast<std::size_t>(k)];
     const int L = counter;

@@ -94,8 +94,7 @@ std::vector<TeamMemberContent> ParseTeamContent(std::string_view text, const std
         const Json& stats = r.Object(m, "stats", entry);
         for (auto [key, field] :
              {std::pair{"health", &TeamMemberContent::health}, std::pair{"damage", &TeamMemberContent::damage},
-              std::pair{"fireRate", &TeamMemberContent::fireRate},
-              std::pair{"accuracy", &TeamMemberContent::accuracy}})
+              std::pair{"fireRate", &TeamMemberContent::fireRate}, std::pair{"accuracy", &TeamMemberContent::accuracy}})
             c.*field = static_cast<float>(r.Number(stats, key, statsEntry, 0, 1));
         out.push_back(std::move(c));
     }
@@ -110,7 +109,9 @@ ContentResult<std::vector<TeamMemberContent>> ReadTeamContent(const std::string&
     return CatchContent([&] { return ParseTeamContent(text, file); });
 }
 
-TalentsContent LoadTalentsContent() { return ParseTalentsContent(ContentReader(kTalentsFile).LoadText(), kTalentsFile); }
+TalentsContent LoadTalentsContent() {
+    return ParseTalentsContent(ContentReader(kTalentsFile).LoadText(), kTalentsFile);
+}
 
 std::vector<TeamMemberContent> LoadTeamContent() {
     return ParseTeamContent(ContentReader(kTeamFile).LoadText(), kTeamFile);

@@ -17,16 +17,16 @@
 inline constexpr int kTalentLevels = 5;
 
 struct TalentContent {
-    std::string name;       // the card's label once unlocked, and the popup's title
-    std::string popupName;  // the popup's talent line
-    std::string message;    // the popup's message
-    std::string picture;    // the popup's picture
+    std::string name;                               // the card's label once unlocked, and the popup's title
+    std::string popupName;                          // the popup's talent line
+    std::string message;                            // the popup's message
+    std::string picture;                            // the popup's picture
     std::array<int, kTalentLevels> levelValues{};   // bonus in percent at levels 0..4
     std::array<int, kTalentLevels> combatPoints{};  // added by the step from level L, at L
 };
 
 struct TalentsContent {
-    std::vector<int> prices;  // the price of upgrade n at index n; rising
+    std::vector<int> prices;             // the price of upgrade n at index n; rising
     std::vector<TalentContent> talents;  // GameConfiguration::TalentSlotCount, slot order
 };
 

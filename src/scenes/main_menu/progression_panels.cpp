@@ -60,14 +60,14 @@ void BuildResultPopup(TalentsManager* talents, Transform* panel) {
         Ref<Text> TalentsManager::*field;
     };
     using T = TalentsManager;
-    for (const Line& l : {Line{"popupTitle", {150, 190}, &T::popupTitle}, Line{"popupMsg", {150, 150}, &T::popupMsg},
-                          Line{"popupItem", {150, 100}, &T::popupItem},
-                          Line{"popupItemCuurentValue", {80, 50}, &T::popupItemCuurentValue},
-                          Line{"popupItemNextValue", {240, 50}, &T::popupItemNextValue},
-                          Line{"popupCurrentCombatValue", {80, 0}, &T::popupCurrentCombatValue},
-                          Line{"popupNextCombatValue", {240, 0}, &T::popupNextCombatValue},
-                          Line{"popupCurrentLvl", {80, -50}, &T::popupCurrentLvl},
-                          Line{"popupNextLvl", {240, -50}, &T::popupNextLvl}})
+    for (const Line& l :
+         {Line{"popupTitle", {150, 190}, &T::popupTitle}, Line{"popupMsg", {150, 150}, &T::popupMsg},
+          Line{"popupItem", {150, 100}, &T::popupItem},
+          Line{"popupItemCuurentValue", {80, 50}, &T::popupItemCuurentValue},
+          Line{"popupItemNextValue", {240, 50}, &T::popupItemNextValue},
+          Line{"popupCurrentCombatValue", {80, 0}, &T::popupCurrentCombatValue},
+          Line{"popupNextCombatValue", {240, 0}, &T::popupNextCombatValue},
+          Line{"popupCurrentLvl", {80, -50}, &T::popupCurrentLvl}, Line{"popupNextLvl", {240, -50}, &T::popupNextLvl}})
         talents->*l.field = widgets.AddText(l.name, p, l.at, "", {300, 36});
     widgets.AddText("popupHint", p, {0, -200}, "Tap anywhere to continue", {400, 30});
     popup->gameObject()->SetActive(false);
