@@ -8,6 +8,7 @@
 // the earnings each result panel shows since; prices are what the shop's price tag read.
 // It reads the store only for its report (which level it played, cash and progress).
 #include "app/autoplay.h"
+#include "app/autoplay_talents.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +143,7 @@ public:
     const AutoplayPanelsFigures& panels() const { return panels_.figures(); }
     const AutoplayObjectiveFigures& objective() const { return objective_.figures(); }
     const AutoplayCrossPromoFigures& crossPromo() const { return crossPromo_.figures(); }
+    const ProgressionBot& progression() const { return progression_; }
     double lastResultAt() const { return lastResultAt_; }
     std::string Whereabouts() const {
         return "scene \"" + sceneName_ + "\", last action: " + (lastAction_.empty() ? "none" : lastAction_);
@@ -258,8 +260,6 @@ private:
             {"Canvas/MoreGamesPanel", "Canvas/MoreGamesPanel/moreGameNoBtn"},
             {"SettingsPanel/_UIRoot", "SettingsPanel/_UIRoot/settingCloseBtn"},
             {"Canvas/dailyRewardPanel", "Canvas/dailyRewardPanel/DailyRewardDialog/DailyCloseBtn"},
-            {"Canvas/teamSelectionPanel", "Canvas/teamSelectionPanel/TeamBackBtn"},
-            {"Canvas/talentPanel", "Canvas/talentPanel/TalentCloseBtn"},
             {"Canvas/rankingPanel", "Canvas/rankingPanel/RankingCloseBtn"},
         };
         for (auto [panel, no] : kDismiss) {
@@ -294,6 +294,14 @@ private:
                 return;
             }
             LevelList();
+            return;
+        }
+        // The team and talents screens, every few missions, unless the shop is waiting.
+        const ProgressionBot::Action step =
+            progression_.Menu(now_, cash_, static_cast<int>(results_.size()), !shopTrip_);
+        if (step.step == ProgressionBot::Step::Wait) return;
+        if (step.step == ProgressionBot::Step::Tap) {
+            Tap(step.path);
             return;
         }
         // Short of a weapon it wants: the menu's free cash, once a visit.
@@ -514,7 +522,8 @@ private:
                 CountEarnings();
                 bool last = played_.level >= levelsPerEnvironment_ - 1;
                 if (CanAffordBetterWeapon()) shopTrip_ = true;
-                Tap(c + (last || shopTrip_ ? "CompletePanel/CompleteHomeBtn" : "CompletePanel/NextBtn"));
+                const bool home = last || shopTrip_ || progression_.WantsHome(cash_, static_cast<int>(results_.size()));
+                Tap(c + (home ? "CompletePanel/CompleteHomeBtn" : "CompletePanel/NextBtn"));
             } else if (Shown(m_.failInfinite)) {
                 Tap(c + "FailPanelInifiniteMode/InfiniteHomeBtn");
             } else {
@@ -704,6 +713,7 @@ private:
     std::array<std::optional<int>, kWishes> price_;  // as the shop's price tag read
     std::optional<int> cash_;                        // the balance as the bot knows it
     bool earningsCounted_ = false;
+    ProgressionBot progression_{progress_};  // the talents and team screens
 
     // Missions.
     MissionView m_;
@@ -803,6 +813,7 @@ AutoplaySummary RunAutoplay(const AutoplayOptions& options, std::ostream* progre
             summary.levelsUnlocked[static_cast<std::size_t>(e)] = GameConfiguration::UnlockedLevelCount(e);
         summary.weapon = PlayerPrefs::GetInt(PrefKey::SelectedGun, 0);
         summary.weaponName = std::string(GameConfiguration::WeaponCode(summary.weapon));
+        summary.progression = ReadProgression(bot.progression());
         summary.videosWatched = bot.videosWatched();
         summary.videosSkipped = bot.videosSkipped();
         summary.interstitialsClosed = bot.interstitialsClosed();
@@ -844,6 +855,7 @@ std::string AutoplaySummaryText(const AutoplaySummary& s) {
     for (std::size_t i = 0; i < s.purchases.size(); ++i)
         out << (i ? ", " : " ") << s.purchases[i].weapon << " for " << s.purchases[i].price;
     out << '\n';
+    out << ProgressionText(s.progression);
     out << "videos: " << s.videosWatched << " watched, " << s.videosSkipped << " skipped, " << s.videosPaid << " paid ("
         << s.cashFromVideos << " cash)" << (s.videoPayoutsMatch() ? "" : " MISMATCH") << "; " << s.interstitialsClosed
         << " interstitials closed\n";
@@ -926,6 +938,7 @@ engine::Json AutoplaySummaryJson(const AutoplaySummary& s) {
         purchases.push_back({{"weapon", p.weapon}, {"price", p.price}, {"afterMission", p.afterMission}});
     out["purchases"] = std::move(purchases);
     out["events"] = AutoplayEventsJson(s.events);
+    out["progression"] = ProgressionJson(s.progression);
     out["wall"] = {{"seconds", s.wallSeconds}, {"microsecondsPerFrame", s.microsecondsPerFrame}, {"speed", s.speed}};
     return out;
 }

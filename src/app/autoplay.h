@@ -24,6 +24,7 @@
 #include "app/autoplay_crosspromo.h"
 #include "app/autoplay_objective.h"
 #include "app/autoplay_panels.h"
+#include "app/autoplay_talents.h"
 #include "platform/core/scene.h"
 #include "platform/json/json.h"
 #include "platform/settings/settings.h"
@@ -61,6 +62,7 @@ struct AutoplaySummary {
     std::int64_t seed = 0;
     std::vector<AutoplayMission> missions;
     std::vector<AutoplayPurchase> purchases;
+    AutoplayProgression progression;  // talents and team mate
     int won = 0, lost = 0;
     int cash = 0;
     std::array<int, 6> levelsUnlocked{};        // stored eComplete_Level per environment
