@@ -1,10 +1,12 @@
 // The talents screen. See talents_manager.h.
 #include "frontend/talents_manager.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "frontend/generic_popup.h"
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
+#include "wallet/cash_bundles_screen.h"
 
 using namespace engine;
 
@@ -167,6 +169,8 @@ void TalentsManager::CheckUnlockItems(int k) {
     SetText(item.itemsLvlText, LevelText(L + 1));
     Show(item.itemsLockedImages, false);
     SetText(item.itemsUnlockedText, item.itemsUnlockedNames);
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent("Talents_" + std::to_string(k) + " _level_" + std::to_string(L + 1) + "_unlocked");
 }
 
 void TalentsManager::UnlockedPopupEnable() {
@@ -189,6 +193,6 @@ void TalentsManager::UnlockedPopupDisable() {
 
 void TalentsManager::BackToMainMenu() {
     GameConfiguration::SetScreenFlags(GameConfiguration::Screen::MainMenu);
-    if (auto& show = GenericPopup::cashScreenShowIcon.get()) show();
+    if (auto* screen = CashBundlesScreen::Instance()) screen->ShowIcon();
     gameObject()->SetActive(false);
 }

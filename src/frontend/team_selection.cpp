@@ -1,6 +1,7 @@
 // The team screen. See team_selection.h.
 #include "frontend/team_selection.h"
 
+#include "analytics/tark_analytics_manager.h"
 #include "frontend/generic_popup.h"
 #include "frontend/main_menu_link.h"
 #include "frontend/stat_bar.h"
@@ -149,6 +150,8 @@ void TeamSelection::OnPurchaseBtnClick() {
         PlayerPrefs::SetInt(entry.memberName, 1);
         GameConfiguration::setTotalCash(cash - entry.memberPrice);
     }
+    if (auto* analytics = TarkAnalyticsManager::Instance())
+        analytics->LogEvent("Friend_" + std::to_string(counter) + "_purchased");
     InitItem();
     main_menu_link::Click();
 }

@@ -15,8 +15,8 @@
 //   "SettingsPanel" (settingCloseBtn, "GraphicsBtn"), "graphicsQualityPanel"
 //     ("LowQualityBtn", "MediumQualityBtn", "HighQualityBtn" carrying the three images),
 //   "PrivacyPanel", "RateUsPanel", "MoreGamesPanel", "ExitPanel" with their yes/no buttons,
-//   "teamSelectionPanel" and "talentPanel" (progression_panels.h), "rankingPanel"
-//     ("RankingCloseBtn"): a placeholder until that screen exists,
+//   "teamSelectionPanel" and "talentPanel" (progression_panels.h), "rankingPanel" and the
+//     grenade and medikit screen (scenes/panels/panels_builders.h),
 //   "dailyRewardPanel" whose first child "DailyRewardDialog" is the kit's dialog
 //     ("Day_1".. with "Claimed", "DailyStatusText", "ClaimBtn", "DailyCloseBtn"),
 //   "RewardPanel", "PrivacyNotice" (NewPrivacyPolicy: "PrivacyPolicyBtn",
