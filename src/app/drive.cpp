@@ -4,6 +4,7 @@
 #include "app/drive_ads_commands.h"
 #include "app/drive_crosspromo_commands.h"
 #include "app/drive_analytics_commands.h"
+#include "app/drive_talents_commands.h"
 #include "app/drive_mission_commands.h"
 #include "app/drive_objective_commands.h"
 #include "app/drive_replay.h"
@@ -192,6 +193,7 @@ DriveRegistry DefaultDriveRegistry() {
     AddCrossPromoDriveCommands(registry);
     AddAnalyticsDriveCommands(registry);
     AddObjectiveDriveCommands(registry);
+    AddTalentsDriveCommands(registry);
     AddReplayDriveCommands(registry);
     return registry;
 }

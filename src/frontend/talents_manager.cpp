@@ -2,6 +2,7 @@
 #include "frontend/talents_manager.h"
 
 #include "analytics/tark_analytics_manager.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/generic_popup.h"
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
@@ -38,9 +39,11 @@ void TalentsManager::Awake() {
 void TalentsManager::OnEnable() {
     // Closing the screen stopped a roulette under way (nothing was paid).
     rouletteRunning_ = false;
-    if (auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
     CheckIntialInfo();
 }
+
+void TalentsManager::OnDisable() { CrossPromoShowIcons(ScreeName::MainMenu); }
 
 void TalentsManager::Update() {
     // A click going down anywhere closes the result; taps land on the popup itself, which

@@ -2,7 +2,7 @@
 #include "frontend/team_selection.h"
 
 #include "analytics/tark_analytics_manager.h"
-#include "frontend/generic_popup.h"
+#include "crosspromo/cross_promo_client_controller.h"
 #include "frontend/main_menu_link.h"
 #include "frontend/stat_bar.h"
 #include "platform/prefs/prefs_store.h"
@@ -49,7 +49,7 @@ void TeamSelection::ShowEquipped(int index) {
 void TeamSelection::Awake() { instance = Ref<TeamSelection>(this); }
 
 void TeamSelection::OnEnable() {
-    if (auto& hide = GenericPopup::crossPromoHideIcons.get()) hide();
+    CrossPromoHideIcons();
     for (const auto& indicator : selectedIndicator) SetShown(indicator, false);
     for (const ItemsList& entry : itemsList) SetShown(entry.teamMembers, false);
     counter = 0;
@@ -79,6 +79,8 @@ void TeamSelection::OnEnable() {
     // The entry on show may be the equipped one, which offers no select button.
     if (Equipped(counter)) SetShown(selectBtn, false);
 }
+
+void TeamSelection::OnDisable() { CrossPromoShowIcons(ScreeName::MainMenu); }
 
 void TeamSelection::FixedUpdate() {
     if (counter < 0 || static_cast<std::size_t>(counter) >= itemsList.size()) return;

@@ -37,6 +37,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
     void SelectTeamMember(int index);
