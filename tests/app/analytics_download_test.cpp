@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "analytics/tark_analytics_manager.h"
@@ -84,11 +83,14 @@ TEST(AnalyticsDownload, EachAnswerEndsInTheDocumentedConfiguration) {
         EXPECT_FALSE(b.manager()._DebugMode);
         EXPECT_TRUE(Analytics::isStarted());
         // The address: base + "TarkAnalytics/" + package + ".json?random=" + a number from 0 to 100.
-        std::smatch m;
         const std::string url = TarkAnalyticsServerController::Instance().lastUrl;
-        ASSERT_TRUE(std::regex_match(url, m, std::regex(R"((.*)\?random=([0-9.e+-]+))"))) << url;
-        EXPECT_EQ(m[1].str(), server.BaseUrl() + "TarkAnalytics/" + Settings().packageName + ".json");
-        double number = std::stod(m[2].str());
+        const std::size_t query = url.find("?random=");
+        ASSERT_NE(query, std::string::npos) << url;
+        EXPECT_EQ(url.substr(0, query), server.BaseUrl() + "TarkAnalytics/" + Settings().packageName + ".json");
+        const std::string text = url.substr(query + 8);
+        std::size_t used = 0;
+        double number = std::stod(text, &used);
+        EXPECT_EQ(used, text.size()) << url;
         EXPECT_GE(number, 0.0);
         EXPECT_LE(number, 100.0);
     }
