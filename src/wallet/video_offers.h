@@ -13,7 +13,7 @@ namespace VideoOffers {
 inline constexpr int kTopBarVideoCoins = 1000;
 
 // "Cash" + amount through the saturating credit, then the popup "Success", " <amount> Coins"
-// when the popup exists.
+// if the scene has the shared popup (a scene without one just pays).
 void PayCoinsWithPopup(int amount);
 
 void TopBarRewardedVideoCoins();

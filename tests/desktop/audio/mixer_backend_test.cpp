@@ -25,12 +25,12 @@ namespace {
 
 // The loudest sample of a WAV file, 0..1; -1 when it cannot be read.
 double Peak(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return -1;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) return -1;
     double peak = 0;
-    if (SDL_AUDIO_BITSIZE(spec.format) == 16) {
+    if (SDL_AUDIO_BITSIZE(wav.format) == 16) {
         for (Uint32 i = 0; i + 1 < len; i += 2) {
             Sint16 s;
             std::memcpy(&s, buf + i, 2);
