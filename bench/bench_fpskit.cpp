@@ -8,9 +8,9 @@
 #include <cmath>
 #include <memory>
 
+#include "hunting_ground.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/fps/fps.h"
-#include "platform/physics/physics.h"
 
 namespace {
 
@@ -21,15 +21,7 @@ struct Battle {
     std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
 
     explicit Battle(int enemies) {
-        auto* floor = GameObject::Create("Floor");
-        floor->transform()->setPosition({0, -1.5f, 0});
-        floor->AddComponent<BoxCollider>()->setSize({2000, 1, 2000});
-        BuildNPCManager();
-        PlayerRig rig = BuildPlayerRig({.weapons = {{.weaponNumber = 1}}});
-        rig.player->invulnerable = true;
-        CharacterDef def = EnemyDef("Enemy");
-        def.attackRange = 2.0f;
-        Template enemy = MakeCharacterTemplate(def);
+        Template enemy = BuildHuntingGround(2000);
         // A ring per hundred enemies, far enough out that they walk for the whole run.
         for (int i = 0; i < enemies; ++i) {
             float angle = static_cast<float>(i) * 2.399963f;

@@ -19,6 +19,7 @@
 
 #include "desktop/scene_view.h"
 #include "desktop/window.h"
+#include "hunting_ground.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/fps/fps.h"
 #include "platform/physics/physics.h"
@@ -33,20 +34,12 @@ struct Battle {
     std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
 
     explicit Battle(int enemies) {
-        auto* floor = GameObject::Create("Floor");
-        floor->transform()->setPosition({0, -1.5f, 0});
-        floor->AddComponent<BoxCollider>()->setSize({400, 1, 400});
+        Template enemy = BuildHuntingGround(400);
         for (int i = 0; i < 12; ++i) {
             auto* cover = GameObject::Create("Cover_" + std::to_string(i));
             cover->transform()->setPosition({static_cast<float>(i % 4) * 9 - 13, -0.5f, 12.0f + (i / 4) * 10});
             cover->AddComponent<BoxCollider>()->setSize({3, 1.6f, 1});
         }
-        BuildNPCManager();
-        PlayerRig rig = BuildPlayerRig({.weapons = {{.weaponNumber = 1}}});
-        rig.player->invulnerable = true;
-        CharacterDef def = EnemyDef("Enemy");
-        def.attackRange = 2.0f;
-        Template enemy = MakeCharacterTemplate(def);
         // In front of the player, in rows, so they are in view while they come.
         for (int i = 0; i < enemies; ++i) {
             float x = static_cast<float>(i % 20) * 2.5f - 24, z = 30.0f + static_cast<float>(i / 20) * 3;
