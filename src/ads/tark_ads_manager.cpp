@@ -23,8 +23,6 @@ using engine::unityads::ShowResult;
 
 namespace {
 
-void KeepAcrossLoads(Component* c) { DontDestroyOnLoad(c->transform()->root()->gameObject()); }
-
 template <class T>
 void PushBounded(std::deque<T>& list, T value) {
     list.push_back(std::move(value));
@@ -50,26 +48,13 @@ TarkAdsManager* BuildAdsManager() {
     return g->AddComponent<TarkAdsManager>();
 }
 
-TarkAdsManager* TarkAdsManager::Instance() {
-    if (TarkAdsManager* current = _instance->get()) return current;
-    TarkAdsManager* found = FindObjectOfType<TarkAdsManager>();
-    if (!found) return nullptr;
-    _instance = Ref<TarkAdsManager>(found);
-    KeepAcrossLoads(found);
-    return found;
-}
+TarkAdsManager* TarkAdsManager::Instance() { return FindSingleInstance(_instance); }
 
 void TarkAdsManager::Log(const std::string& text) const { TarkLogsManager::DebugLog(*this, text); }
 void TarkAdsManager::LogError(const std::string& text) const { TarkLogsManager::DebugLogError(*this, text); }
 
 void TarkAdsManager::Awake() {
-    if (TarkAdsManager* first = _instance->get(); first && first != this) {
-        Destroy(gameObject());
-        isFromAwake = true;
-        return;
-    }
-    _instance = Ref<TarkAdsManager>(this);
-    KeepAcrossLoads(this);
+    ClaimSingleInstance(this, _instance, KeepAcrossLoads::Yes);
     isFromAwake = true;
 }
 

@@ -19,26 +19,13 @@ TarkAnalyticsManager* BuildAnalyticsManager() {
     return g->AddComponent<TarkAnalyticsManager>();
 }
 
-TarkAnalyticsManager* TarkAnalyticsManager::Instance() {
-    if (TarkAnalyticsManager* current = _instance->get()) return current;
-    TarkAnalyticsManager* found = FindObjectOfType<TarkAnalyticsManager>();
-    if (!found) return nullptr;
-    _instance = Ref<TarkAnalyticsManager>(found);
-    DontDestroyOnLoad(found->transform()->root()->gameObject());
-    return found;
-}
+TarkAnalyticsManager* TarkAnalyticsManager::Instance() { return FindSingleInstance(_instance); }
 
 void TarkAnalyticsManager::Log(const std::string& text) const { TarkLogsManager::DebugLog(*this, text); }
 void TarkAnalyticsManager::LogError(const std::string& text) const { TarkLogsManager::DebugLogError(*this, text); }
 
 void TarkAnalyticsManager::Awake() {
-    if (TarkAnalyticsManager* first = _instance->get(); first && first != this) {
-        Destroy(gameObject());
-        isFromAwake = true;
-        return;
-    }
-    _instance = Ref<TarkAnalyticsManager>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
+    ClaimSingleInstance(this, _instance, KeepAcrossLoads::Yes);
     isFromAwake = true;
 }
 

@@ -28,13 +28,8 @@ void CrossPromoShowIcons(ScreeName screen) {
 void CrossPromoClientController::Log(const std::string& text) const { TarkLogsManager::DebugLog(*this, text); }
 
 void CrossPromoClientController::Awake() {
-    if (Instance->get() && Instance->get() != this) {
-        Destroy(gameObject());
-        return;
-    }
+    if (!ClaimSingleInstance(this, Instance, KeepAcrossLoads::Yes)) return;
     HideFlag = false;
-    Instance = Ref<CrossPromoClientController>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
 }
 
 void CrossPromoClientController::Start() {

@@ -11,12 +11,7 @@ using namespace engine;
 void CrossPromoInterstitial::Log(const std::string& text) const { TarkLogsManager::DebugLog(*this, text); }
 
 void CrossPromoInterstitial::Awake() {
-    if (Instance->get() && Instance->get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = Ref<CrossPromoInterstitial>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
+    if (!ClaimSingleInstance(this, Instance, KeepAcrossLoads::Yes)) return;
     // The ads manager sets its networks up when its configuration arrives, which is after
     // this wakes with the other services; it finds the in-house interstitial here.
     auto promo = std::make_shared<TarkCrossPromoInterstitial>();

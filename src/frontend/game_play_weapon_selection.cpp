@@ -9,11 +9,7 @@
 using namespace engine;
 
 void GamePlayWeaponSelection::Awake() {
-    if (instance.get() && instance.get().get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = Ref<GamePlayWeaponSelection>(this);
+    ClaimSingleInstance(this, instance, KeepAcrossLoads::No);
 }
 
 void GamePlayWeaponSelection::OnEnable() { CheckWeapons(); }

@@ -7,15 +7,7 @@
 
 GenericPopup* GenericPopup::Instance() { return _instance->get(); }
 
-void GenericPopup::Awake() {
-    if (GenericPopup* first = Instance(); first && first != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    _instance = engine::Ref<GenericPopup>(this);
-    // Only roots survive a load, so the tree holding the popup is kept whole.
-    engine::DontDestroyOnLoad(transform()->root()->gameObject());
-}
+void GenericPopup::Awake() { engine::ClaimSingleInstance(this, _instance, engine::KeepAcrossLoads::Yes); }
 
 void GenericPopup::SetMessageText(const std::string& type, const std::string& msg) {
     CrossPromoHideIcons();

@@ -23,14 +23,7 @@ constexpr Color kUnchosenTint{0.5f, 0.5f, 0.5f, 1.0f};
 
 SettingsPanel* SettingsPanel::Instance() { return _instance->get(); }
 
-void SettingsPanel::Awake() {
-    if (SettingsPanel* live = Instance(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    _instance = Ref<SettingsPanel>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
-}
+void SettingsPanel::Awake() { ClaimSingleInstance(this, _instance, KeepAcrossLoads::Yes); }
 
 void SettingsPanel::Show() {
     CrossPromoHideIcons();

@@ -23,12 +23,7 @@ void SetShown(const Ref<GameObject>& g, bool on) {
 TopBarGameplay* TopBarGameplay::Instance() { return _instance->get(); }
 
 void TopBarGameplay::Awake() {
-    if (TopBarGameplay* live = Instance(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    _instance = Ref<TopBarGameplay>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
+    if (!ClaimSingleInstance(this, _instance, KeepAcrossLoads::Yes)) return;
     // The cash screen opens under the bar and rewrites its figure after a paid video.
     CashBundlesScreen::topBarTransform = Ref<Transform>(transform());
     CashBundlesScreen::refreshTopBarCoins = [] {

@@ -12,15 +12,7 @@ void CutSceneScript::Start() {
         StartCoroutine(PlayBankCut());
 }
 
-bool CutSceneScript::SingleTon() {
-    CutSceneScript* live = instance->get();
-    if (live && live != this) {
-        engine::Destroy(gameObject());
-        return false;
-    }
-    instance = engine::Ref<CutSceneScript>(this);
-    return true;
-}
+bool CutSceneScript::SingleTon() { return engine::ClaimSingleInstance(this, instance, engine::KeepAcrossLoads::No); }
 
 engine::Routine CutSceneScript::PlayBankCut() {
     Show(BankCutscene, true);

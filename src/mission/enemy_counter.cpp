@@ -26,15 +26,7 @@ void EnemyCounter::OnDestroy() {
     if (instance->get() == this) instance = engine::Ref<EnemyCounter>();
 }
 
-bool EnemyCounter::SingleTon() {
-    EnemyCounter* registered = instance->get();
-    if (registered && registered != this) {
-        engine::Destroy(gameObject());
-        return false;
-    }
-    instance = engine::Ref<EnemyCounter>(this);
-    return true;
-}
+bool EnemyCounter::SingleTon() { return engine::ClaimSingleInstance(this, instance, engine::KeepAcrossLoads::No); }
 
 void EnemyCounter::Start() {
     if (!SingleTon()) return;

@@ -61,15 +61,7 @@ void GameStat::Start() {
 
 void GameStat::OnDisable() { engine::AudioListener::volume = 1.0f; }
 
-bool GameStat::SingleTon() {
-    GameStat* live = instance->get();
-    if (live && live != this) {
-        engine::Destroy(gameObject());
-        return false;
-    }
-    instance = engine::Ref<GameStat>(this);
-    return true;
-}
+bool GameStat::SingleTon() { return engine::ClaimSingleInstance(this, instance, engine::KeepAcrossLoads::No); }
 
 int GameStat::RewardOfSelectedLevel() const {
     const int index = LevelIndex::ClampToTable(SelectedLevel, RewardOfLevels.size(), "RewardOfLevels");

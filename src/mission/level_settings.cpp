@@ -27,15 +27,7 @@ void LevelSettings::OnDestroy() {
     if (instance->get() == this) instance = engine::Ref<LevelSettings>();
 }
 
-bool LevelSettings::SingleTon() {
-    LevelSettings* registered = instance->get();
-    if (registered && registered != this) {
-        engine::Destroy(gameObject());
-        return false;
-    }
-    instance = engine::Ref<LevelSettings>(this);
-    return true;
-}
+bool LevelSettings::SingleTon() { return engine::ClaimSingleInstance(this, instance, engine::KeepAcrossLoads::No); }
 
 void LevelSettings::Start() {
     if (!SingleTon()) return;

@@ -55,15 +55,7 @@ void MyNPCWaveManager::OnDestroy() {
     if (instance->get() == this) instance = engine::Ref<MyNPCWaveManager>();
 }
 
-bool MyNPCWaveManager::Singleton() {
-    MyNPCWaveManager* registered = instance->get();
-    if (registered && registered != this) {
-        engine::Destroy(gameObject());
-        return false;
-    }
-    instance = engine::Ref<MyNPCWaveManager>(this);
-    return true;
-}
+bool MyNPCWaveManager::Singleton() { return engine::ClaimSingleInstance(this, instance, engine::KeepAcrossLoads::No); }
 
 void MyNPCWaveManager::Initialization() {
     if (auto* sound = TarkSoundManager::Instance()) {

@@ -10,5 +10,6 @@
 #include "platform/core/routine.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/time.h"
 #include "platform/net/web_request.h"

@@ -1,21 +1,10 @@
 // See tark_all_plugins_donot_destroy.h.
 #include "sdk_common/tark_all_plugins_donot_destroy.h"
 
-namespace {
 // Keeping a child would not work (only roots survive a load), so the whole tree is kept.
-void KeepAcrossLoads(engine::Component* c) { engine::DontDestroyOnLoad(c->transform()->root()->gameObject()); }
-}  // namespace
+void TarkAllPluginsDonotDestroy::Start() { engine::DontDestroyOnLoad(transform()->root()->gameObject()); }
 
-void TarkAllPluginsDonotDestroy::Start() { KeepAcrossLoads(this); }
-
-TarkAllPluginsDonotDestroy* TarkAllPluginsDonotDestroy::instance() {
-    if (TarkAllPluginsDonotDestroy* current = _instance->get()) return current;
-    TarkAllPluginsDonotDestroy* found = engine::FindObjectOfType<TarkAllPluginsDonotDestroy>();
-    if (!found) return nullptr;
-    _instance = engine::Ref<TarkAllPluginsDonotDestroy>(found);
-    KeepAcrossLoads(found);
-    return found;
-}
+TarkAllPluginsDonotDestroy* TarkAllPluginsDonotDestroy::instance() { return engine::FindSingleInstance(_instance); }
 
 DomainName TarkAllPluginsDonotDestroy::CurrentDomain() {
     const TarkAllPluginsDonotDestroy* root = instance();

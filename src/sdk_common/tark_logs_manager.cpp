@@ -1,15 +1,7 @@
 // See tark_logs_manager.h.
 #include "sdk_common/tark_logs_manager.h"
 
-TarkLogsManager* TarkLogsManager::instance() {
-    if (TarkLogsManager* current = _instance->get()) return current;
-    TarkLogsManager* found = engine::FindObjectOfType<TarkLogsManager>();
-    if (!found) return nullptr;
-    _instance = engine::Ref<TarkLogsManager>(found);
-    // Only roots survive a load, so the tree holding the logger is kept whole.
-    engine::DontDestroyOnLoad(found->transform()->root()->gameObject());
-    return found;
-}
+TarkLogsManager* TarkLogsManager::instance() { return engine::FindSingleInstance(_instance); }
 
 bool TarkLogsManager::Enabled() {
     const TarkLogsManager* logger = instance();

@@ -12,14 +12,8 @@ constexpr const char* kMusicMissing = "Music File not found or name mismatch, Ad
 TarkSoundManager* TarkSoundManager::Instance() { return _instance->get(); }
 
 void TarkSoundManager::Awake() {
-    if (TarkSoundManager* first = Instance(); first && first != this) {
-        // Every scene may carry a manager; the first one to wake serves the whole run.
-        engine::Destroy(gameObject());
-    } else {
-        _instance = engine::Ref<TarkSoundManager>(this);
-        // Only roots survive a load, so the tree holding the manager is kept whole.
-        engine::DontDestroyOnLoad(transform()->root()->gameObject());
-    }
+    // Every scene may carry a manager; the first one to wake serves the whole run.
+    engine::ClaimSingleInstance(this, _instance, engine::KeepAcrossLoads::Yes);
     isFromAwake = true;
 }
 

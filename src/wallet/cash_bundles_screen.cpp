@@ -11,14 +11,7 @@ using namespace engine;
 
 CashBundlesScreen* CashBundlesScreen::Instance() { return _instance->get(); }
 
-void CashBundlesScreen::Awake() {
-    if (CashBundlesScreen* live = Instance(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    _instance = Ref<CashBundlesScreen>(this);
-    DontDestroyOnLoad(transform()->root()->gameObject());
-}
+void CashBundlesScreen::Awake() { ClaimSingleInstance(this, _instance, KeepAcrossLoads::Yes); }
 
 void CashBundlesScreen::Start() {
     if (GameConfiguration::GetIntegerKeyValue(GameConfiguration::KEY_FREE_CLAIM_1000) == 1 && _ClaimFreeBtn)
