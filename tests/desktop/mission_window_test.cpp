@@ -1,5 +1,5 @@
 // A mission in the window: the enemies drawn where the engine has them, W walking the view
-// forward, and the pause panel drawn over the world.
+// forward, the weapon's shot on the muted mixer, and the pause panel drawn over the world.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -67,15 +67,19 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) 
                         R"({"cmd":"key","name":"W","down":false})",
                         R"({"cmd":"window"})",
                         R"({"cmd":"screenshot","file":")" + File("after.png") + R"("})",
+                        R"({"cmd":"hold","button":"Fire"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"mixer"})",
+                        R"({"cmd":"release","button":"Fire"})",
                         R"({"cmd":"key","name":"Escape"})",
                         R"({"cmd":"advance","frames":2})",
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("paused.png") + R"("})",
                     }),
-                    600);
+                    600, {"--mute"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 17u) << run.out;
+    ASSERT_EQ(answers.size(), 21u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     Shot before = ReadShot(File("before.png")), after = ReadShot(File("after.png")),
          paused = ReadShot(File("paused.png"));
@@ -112,12 +116,20 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) 
         for (int x = 200; x < 600; x += 4, ++sampled) changed += before.At(x, y).Distance(after.At(x, y)) > 6;
     EXPECT_GT(changed, sampled / 20) << changed << " of " << sampled << " ground pixels changed";
 
+    // Holding fire plays the first weapon's shot (content/clips.json) on the muted mixer, from
+    // the file the build made for it.
+    const nlohmann::json& mixer = answers[15];
+    EXPECT_EQ(mixer["master"], 0);
+    bool shot = false;
+    for (const auto& v : mixer["voices"]) shot = shot || (v["clip"] == "smg_fire" && !v["tone"].get<bool>());
+    EXPECT_TRUE(shot) << mixer.dump();
+
     // Escape pauses: the pause panel's Resume button is drawn at its rect over the world.
     std::string resume;
-    for (const auto& n : answers[15]["nodes"])
+    for (const auto& n : answers[19]["nodes"])
         if (n.value("name", "") == "ResumeBtn" && n.contains("rect")) resume = n["path"];
     ASSERT_FALSE(resume.empty()) << "no Resume button drawn after Escape";
-    auto r = RectIn(answers[15], resume);
+    auto r = RectIn(answers[19], resume);
     int y = 480 - static_cast<int>((r[1] + r[3]) / 2), left = static_cast<int>(r[0]) + 4,
         right = static_cast<int>(r[2]) - 4;
     EXPECT_EQ(paused.At(left, y).Distance(paused.At(right, y)), 0);

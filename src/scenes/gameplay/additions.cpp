@@ -20,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
+#include "scenes/gameplay/kit_sounds.h"
 #include "scenes/scene_widgets.h"
 
 using namespace engine;
@@ -44,7 +45,7 @@ GameObject* TriggerObject(const std::string& name, Transform* parent, Vector3 po
     return g;
 }
 
-fps::Clip ClipNamed(const char* name) { return AudioClips::Get(name); }
+fps::Clip ClipNamed(const std::string& name) { return AudioClips::Get(name); }
 
 }  // namespace
 
@@ -83,7 +84,10 @@ AutomateLevelManager* AddInfiniteMode(const GameplayParts& parts, const Infinite
     if (parts.rig.camera) spawner->playerLook = parts.rig.camera->GetComponent<fps::LookController>();
     spawner->player_Spawn_Points = std::move(startPoints);
     spawner->npc_Spawn_Points = std::move(spawnPoints);
-    for (const auto& kind : content.enemyKinds) spawner->types_OF_NPC.push_back(CountedEnemyTemplate(kind));
+    for (fps::CharacterDef kind : content.enemyKinds) {
+        GiveCharacterSounds(kind, KitSounds().enemy, KitSounds());
+        spawner->types_OF_NPC.push_back(CountedEnemyTemplate(std::move(kind)));
+    }
     for (const auto& level : content.levels) {
         spawner->total_Enemies_Per_Level.push_back(level.enemies);
         spawner->damageToPlayer.push_back(level.damageToPlayer);
@@ -125,7 +129,7 @@ Template DropTemplate(const std::string& kind) {
     if (kind == "coins")
         return Template{"Dropped Coins", [] {
                             GameObject* g = TriggerObject("Dropped Coins", nullptr, {}, "pickupcoins", 0.8f);
-                            g->AddComponent<PickupCoins>()->pickupSound = ClipNamed("coin_pickup");
+                            g->AddComponent<PickupCoins>()->pickupSound = ClipNamed(KitSounds().coinsPickup);
                             return g;
                         }};
     if (kind == "ammo")
@@ -133,7 +137,7 @@ Template DropTemplate(const std::string& kind) {
                             GameObject* g = TriggerObject("Dropped Ammo", nullptr, {}, "pickupbullets", 0.8f);
                             auto* bullets = g->AddComponent<BulletsAllpickup>();
                             bullets->ammoToAdd = kDroppedAmmo;
-                            bullets->pickupSound = ClipNamed("ammo_pickup");
+                            bullets->pickupSound = ClipNamed(KitSounds().ammoPickup);
                             return g;
                         }};
     return {};
@@ -145,7 +149,7 @@ Template MissileTemplate(const RocketLauncherDef& def) {
                         auto* body = m->AddComponent<Rigidbody>();
                         body->setUseGravity(false);
                         m->AddComponent<SphereCollider>()->setRadius(0.2f);
-                        auto* sound = m->AddComponent<AudioSource>(ClipNamed("missile_explosion"));
+                        auto* sound = m->AddComponent<AudioSource>(ClipNamed(KitSounds().missileBlast));
                         sound->playOnAwake = false;
                         m->AddComponent<EnableDisableAudio>();  // the sound switch covers the blast
                         auto* explosive = m->AddComponent<fps::ExplosiveObject>();
@@ -174,20 +178,20 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
             TriggerObject("HealthKit " + std::to_string(i), r, content.healthKits[i].position, "pickuphealthkit", 0.8f);
         auto* kit = g->AddComponent<fps::HealthPickup>();
         kit->healthToAdd = static_cast<float>(content.healthKits[i].amount);
-        kit->pickupSound = ClipNamed("pickup_health");
+        kit->pickupSound = ClipNamed(KitSounds().healthPickup);
     }
     for (std::size_t i = 0; i < content.coins.size(); ++i) {
         GameObject* g = TriggerObject("Coins " + std::to_string(i), r, content.coins[i].position, "pickupcoins", 0.8f);
         auto* coins = g->AddComponent<PickupCoins>();
         coins->CoinstoAdd = content.coins[i].amount;
-        coins->pickupSound = ClipNamed("coin_pickup");
+        coins->pickupSound = ClipNamed(KitSounds().coinsPickup);
     }
     for (std::size_t i = 0; i < content.bullets.size(); ++i) {
         GameObject* g =
             TriggerObject("Bullets " + std::to_string(i), r, content.bullets[i].position, "pickupbullets", 0.8f);
         auto* bullets = g->AddComponent<BulletsAllpickup>();
         bullets->ammoToAdd = content.bullets[i].amount;
-        bullets->pickupSound = ClipNamed("ammo_pickup");
+        bullets->pickupSound = ClipNamed(KitSounds().ammoPickup);
     }
     for (std::size_t i = 0; i < content.weaponPickups.size(); ++i) {
         const WeaponPickupDef& w = content.weaponPickups[i];
@@ -195,7 +199,7 @@ void AddLevelObjects(const GameplayParts& parts, const LevelObjectsContent& cont
                                       w.position, nullptr, 0.8f);
         auto* pickup = g->AddComponent<fps::WeaponPickup>();
         pickup->weaponNumber = w.weaponNumber;
-        pickup->pickupSound = ClipNamed("weapon_pickup");
+        pickup->pickupSound = ClipNamed(KitSounds().weaponPickup);
     }
     AddDoors(content.doors);
     AddFlags(parts, content.flags);

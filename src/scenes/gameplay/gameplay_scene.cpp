@@ -17,6 +17,7 @@
 #include "scenes/content/level_objects_content.h"
 #include "scenes/gameplay/additions.h"
 #include "scenes/gameplay/hud.h"
+#include "scenes/gameplay/kit_sounds.h"
 #include "scenes/gameplay/outcome_panels.h"
 #include "scenes/gameplay/waves.h"
 #include "scenes/gameplay/world.h"
@@ -75,6 +76,7 @@ void EnsureSoundManager(const MissionsContent& content) {
                                        [&](const AudioClipPtr& clip) { return clip && clip->name == c.name; });
         if (!known) sound->audioClips.push_back(AudioClips::Register(c.name, c.length));
     }
+    InstallKitSounds();
 }
 
 const MissionEnvironmentContent& EnvironmentOf(const MissionsContent& content, int environment) {

@@ -57,7 +57,8 @@ engine::SceneEntry GameplaySceneEntry(int environment);
 const MissionEnvironmentContent& EnvironmentOf(const MissionsContent& content, int environment);
 
 // A scene booted on its own (tests, drive) has no first scene to bring the sound manager:
-// this gives it one, and adds the content's gameplay clips to whichever manager lives.
+// this gives it one, and adds the content's gameplay clips to whichever manager lives. It
+// also registers the kit's own clips (InstallKitSounds) for the player and characters built next.
 void EnsureSoundManager(const MissionsContent& content);
 
 // "GamePlay_<environment + 1>".

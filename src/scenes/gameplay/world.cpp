@@ -7,6 +7,7 @@
 #include "platform/anim/anim.h"
 #include "platform/physics/physics.h"
 #include "scenes/gameplay/additions.h"
+#include "scenes/gameplay/kit_sounds.h"
 
 using namespace engine;
 
@@ -41,6 +42,7 @@ fps::WeaponDef Weapon(const MissionWeaponContent& c) {
     d.haveWeapon = !c.pickUpOnly;
     d.cycleSelect = !c.isGrenade && !c.pickUpOnly;
     d.withoutReload = c.isGrenade;
+    GiveWeaponSounds(d, KitSounds());
     return d;
 }
 
@@ -50,6 +52,7 @@ fps::CharacterDef EnemyKind(const EnemyKindContent& c) {
     fps::CharacterDef d = WithFigures(fps::EnemyDef(c.name), c);
     d.isHelicopter = c.isHelicopter;
     d.gunWeaponNumber = c.gunWeaponNumber;
+    GiveCharacterSounds(d, KitSounds().enemy, KitSounds());
     // One drop is drawn from the slots at each death; the empty slots make the chance.
     if (!c.drops.empty() && c.dropChance > 0) {
         for (const std::string& kind : c.drops) d.rewardItems.push_back(DropTemplate(kind));
@@ -67,6 +70,7 @@ fps::CharacterDef TeamMate(const TeamMateContent& c, const TeamMemberContent& st
     d.damagePerAttack *= TeamStatFactor(stats.damage);
     d.timeBetweenAttacks /= TeamStatFactor(stats.fireRate);
     d.attackRange *= TeamStatFactor(stats.accuracy);
+    GiveCharacterSounds(d, KitSounds().teamMate, KitSounds());
     return d;
 }
 
@@ -107,6 +111,7 @@ fps::PlayerRig BuildPlayer(const MissionsContent& content) {
     fps::PlayerRigDef rigDef;
     rigDef.hitPoints = rigDef.maximumHitPoints = content.playerHitPoints;
     rigDef.withCrosshairCanvas = false;
+    GivePlayerSounds(rigDef, KitSounds());
     for (const MissionWeaponContent& w : content.weapons) rigDef.weapons.push_back(Weapon(w));
     fps::PlayerRig rig = fps::BuildPlayerRig(rigDef);
     rig.camera->AddComponent<Animator>();

@@ -10,6 +10,8 @@
 #include "scenes/content/main_menu_content.h"
 #include "scenes/content/menu_content.h"
 #include "scenes/content/missions_content.h"
+#include "platform/json/json.h"
+#include "platform/resources/resources.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -24,6 +26,15 @@ std::function<std::string(std::string_view)> Refusal(ContentResult<Records> (*re
 }
 
 class ContentFiles : public RuntimeFixture {};
+
+// The packaged clip list with its kit table bent by `bend`, as text.
+std::string BentClips(const std::function<void(engine::Json& kit)>& bend) {
+    auto text = engine::Resources::LoadText(kClipsFile);
+    EXPECT_TRUE(text.has_value());
+    engine::Json doc = *engine::ParseJson(*text).value;
+    bend(doc["kit"]);
+    return doc.dump();
+}
 
 TEST_F(ContentFiles, PackagedFilesRead) {
     EXPECT_NO_THROW(LoadClipsContent());
@@ -44,6 +55,16 @@ TEST_F(ContentFiles, EachKindRefusesWithTheEntryAndTheProblem) {
     const auto objects = Refusal(ReadLevelObjectsContent);
     const auto environments = Refusal(ReadEnvironmentsContent);
     const auto shop = Refusal(ReadShopContent);
+    // The kit's sound table: a misspelt clip, key or weapon, a missing row or role.
+    const std::string misspeltClip = BentClips([](engine::Json& k) { k["weapons"][0]["fire"] = "smg_fier"; });
+    const std::string misspeltKey = BentClips([](engine::Json& k) {
+        k["weapons"][1].erase("reload");
+        k["weapons"][1]["relaod"] = "reload_rifle";
+    });
+    const std::string misspeltWeapon = BentClips([](engine::Json& k) { k["weapons"][3]["weapon"] = "SNIPPER"; });
+    const std::string missingRow = BentClips([](engine::Json& k) { k["weapons"].erase(3); });
+    const std::string missingRole = BentClips([](engine::Json& k) { k["enemy"].erase("death"); });
+    const std::string unknownStep = BentClips([](engine::Json& k) { k["footsteps"][2] = "footstep_9"; });
     struct Case {
         const std::function<std::string(std::string_view)>& read;
         std::string text;
@@ -56,6 +77,14 @@ TEST_F(ContentFiles, EachKindRefusesWithTheEntryAndTheProblem) {
         {clips, "{" + click + R"(, "clips": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})",
          "f.json: clips[1]: clip \"a\" is listed twice"},
         {clips, R"({"click": {"name": "", "length": 1}, "clips": []})", "f.json: click.name: is empty"},
+        {clips, "{" + click + R"(, "clips": []})", "f.json: kit: missing"},
+        {clips, misspeltClip, "f.json: kit.weapons[0].fire: no clip \"smg_fier\" in clips or kit.clips"},
+        {clips, misspeltKey,
+         "f.json: kit.weapons[1]: unknown key \"relaod\" (known: weapon, fire, reload, switch, aim)"},
+        {clips, misspeltWeapon, "f.json: kit.weapons[3].weapon: \"SNIPPER\" is not a weapon of the shop"},
+        {clips, missingRow, "f.json: kit.weapons: no row for SNIPER"},
+        {clips, missingRole, "f.json: kit.enemy.death: missing"},
+        {clips, unknownStep, "f.json: kit.footsteps[2]: no clip \"footstep_9\" in clips or kit.clips"},
         {menu, "{" + prizes + "}", "f.json: loading: missing"},
         {menu, R"({"loading": {"backgrounds": [], "tips": ["t"]}, )" + prizes + "}",
          "f.json: loading.backgrounds: is empty"},

@@ -97,6 +97,8 @@ void FPSPlayer::ZoomIn() {
     zoomed = true;
     if (crosshair) crosshair->SetActive(false);
     int n = weapons ? weapons->currentWeapon : 0;
+    if (WeaponBehavior* w = weapons ? weapons->CurrentWeapon() : nullptr; w && w->aimSound)
+        PlayClipAtPoint(w->aimSound, transform()->position(), 1.0f);
     if (IsScopeWeapon(n)) {
         Log::Info("zoomed pressed : " + std::to_string(n));
         if (auto& h = Hooks().scopeOverlay) h(true);
@@ -138,6 +140,7 @@ void FPSPlayer::Update() {
             if (img) img->setEnabled(false);
         if (crosshair) crosshair->SetActive(false);
         if (cameraAnimator) cameraAnimator->SetTrigger("PlayerDeath");
+        if (deathSound) PlayClipAtPoint(deathSound, transform()->position(), 1.0f);
         deathHandlingArmed = false;
         dead = true;
         if (auto& h = Hooks().playerDied) h(*this);

@@ -44,7 +44,7 @@ public:
     Ref<Image> autoFireButtonImage;
     Sprite autoFireOnSprite{"autofire_on"};
     Sprite autoFireOffSprite{"autofire_off"};
-    Clip painSound;
+    Clip painSound, deathSound;
 
     // State.
     bool deathHandlingArmed = false;  // set when the player first runs

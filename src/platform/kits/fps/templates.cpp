@@ -41,6 +41,9 @@ void ApplyWeaponDef(WeaponBehavior& w, const WeaponDef& d) {
     w.projectile = d.projectile;
     w.fireSound = ClipNamed(d.fireSound);
     w.reloadSound = ClipNamed(d.reloadSound);
+    w.switchSound = ClipNamed(d.switchSound);
+    w.aimSound = ClipNamed(d.aimSound);
+    w.blastSound = ClipNamed(d.blastSound);
 }
 
 }  // namespace
@@ -57,10 +60,15 @@ PlayerRig BuildPlayerRig(const PlayerRigDef& def) {
     capsule->setRadius(0.4f);
     capsule->setHeight(1.8f);
     root->AddComponent<GroundWalker>()->body = body;
-    root->AddComponent<Footsteps>();
+    auto* steps = root->AddComponent<Footsteps>();
+    for (const std::string& s : def.stepSounds)
+        if (Clip c = ClipNamed(s)) steps->stepSounds.push_back(std::move(c));
+    steps->landSound = ClipNamed(def.landSound);
     auto* player = root->AddComponent<FPSPlayer>();
     player->hitPoints = def.hitPoints;
     player->maximumHitPoints = def.maximumHitPoints;
+    player->painSound = ClipNamed(def.painSound);
+    player->deathSound = ClipNamed(def.deathSound);
 
     GameObject* camera = GameObject::Create("Main Camera", root->transform());
     camera->setTag("MainCamera");
@@ -141,6 +149,7 @@ GameObject* BuildCharacter(const CharacterDef& def) {
     damage->removeBodyDelay = def.removeBodyDelay;
     damage->rewardItems = def.rewardItems;
     damage->deathSound = ClipNamed(def.deathSound);
+    damage->painSound = ClipNamed(def.painSound);
     damage->animator = root->AddComponent<Animator>();
 
     std::vector<BodyPartDef> parts = def.bodyParts;
@@ -171,12 +180,15 @@ GameObject* BuildCharacter(const CharacterDef& def) {
         gun->transform()->setLocalPosition({0.3f, 0.2f, 0.4f});
         damage->gun = gun;
         int number = def.gunWeaponNumber;
-        damage->gunPickup = Template{def.name + " Gun Pickup", [number] {
+        Clip sound = ClipNamed(def.gunPickupSound);
+        damage->gunPickup = Template{def.name + " Gun Pickup", [number, sound] {
                                          GameObject* g = GameObject::Create("Weapon Pickup");
                                          auto* c = g->AddComponent<SphereCollider>();
                                          c->setIsTrigger(true);
                                          c->setRadius(0.5f);
-                                         g->AddComponent<WeaponPickup>()->weaponNumber = number;
+                                         auto* pickup = g->AddComponent<WeaponPickup>();
+                                         pickup->weaponNumber = number;
+                                         pickup->pickupSound = sound;
                                          return g;
                                      }};
     }

@@ -29,7 +29,9 @@ struct WeaponDef {
     bool isGrenade = false;
     bool withoutReload = false;
     bool projectile = false;             // its shot is made by a launcher on the weapon, not a ray
-    std::string fireSound, reloadSound;  // clip names, optional
+    // Clip names, each optional: fire, reload, raising it, zooming with it, and (for the
+    // grenade weapon) the blast of each grenade it throws.
+    std::string fireSound, reloadSound, switchSound, aimSound, blastSound;
 };
 
 struct PlayerRigDef {
@@ -41,6 +43,9 @@ struct PlayerRigDef {
     std::vector<WeaponDef> weapons;
     int firstWeapon = 1;
     bool withCrosshairCanvas = true;
+    // Clip names, each optional: the steps (played in turn), landing, pain and death.
+    std::vector<std::string> stepSounds;
+    std::string landSound, painSound, deathSound;
 };
 
 struct PlayerRig {
@@ -79,7 +84,8 @@ struct CharacterDef {
     bool carriesGun = true;
     int gunWeaponNumber = 9;
     std::vector<Template> rewardItems;
-    std::string attackSound, deathSound;
+    // Clip names, each optional; the last one is the sound of the gun it drops.
+    std::string attackSound, painSound, deathSound, gunPickupSound;
 };
 
 CharacterDef EnemyDef(std::string name = "Enemy");

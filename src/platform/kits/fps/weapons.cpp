@@ -76,7 +76,9 @@ Routine PlayerWeapons::SelectRoutine(int weaponNumber) {
     }
     switching = true;
     if (current && current->gameObject() != gameObject()) current->gameObject()->SetActive(false);
-    if (switchSound) PlayClipAtPoint(switchSound, transform()->position(), 1.0f);
+    WeaponBehavior* raised = Weapon(weaponNumber);
+    const Clip& sound = raised && raised->switchSound ? raised->switchSound : switchSound;
+    if (sound) PlayClipAtPoint(sound, transform()->position(), 1.0f);
     co_await WaitForSeconds(switchDelay);
     if (seq != selectSeq_) co_return;  // a newer selection owns the hand now
     Activate(weaponNumber);
@@ -226,6 +228,7 @@ void WeaponBehavior::Throw() {
         grenade->blastRadius = blastRadius;
         grenade->blastDamage = blastDamage;
         grenade->fromPlayer = GetComponentInParent<PlayerWeapons>() != nullptr;
+        if (!grenade->explosionSound) grenade->explosionSound = blastSound;
     }
     if (Rigidbody* body = g->GetComponent<Rigidbody>()) body->setVelocity(origin->forward() * throwSpeed);
     // The thrower's own body would otherwise stop the grenade in its hand.

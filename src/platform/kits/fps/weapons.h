@@ -25,7 +25,7 @@ public:
     float switchDelay = 0.4f;  // seconds of game time between lowering and raising
     bool switching = false;
     Ref<Transform> aimOrigin;  // the camera; weapons fire from here (default: own)
-    Clip switchSound;
+    Clip switchSound;          // for a weapon raised without a switch clip of its own
 
     // Starts the timed selection of weapon n. A number no weapon carries is logged and
     // ignored (the returned handle is empty).
@@ -82,8 +82,11 @@ public:
     float fuseTime = 2.5f;
     float blastRadius = 6.0f;
     float blastDamage = 200.0f;
+    Clip blastSound;  // given to each thrown grenade that has none of its own
 
     Clip fireSound, reloadSound, emptySound;
+    Clip switchSound;  // as it is raised into the hand
+    Clip aimSound;     // as the player zooms in with it
 
     // State.
     bool reloading = false;
