@@ -104,36 +104,55 @@ void TarkAdsManager::initializeAdmob() {
     RequestAdmobRewardedVideo();
 }
 
+// An AdMob id as the set-up uses it: present, and in test mode the network's published test id.
+bool TarkAdsManager::TakeAdmobId(TarkId& id, const char* emptyLog, const char* testId) {
+    if (IsEmptyId(id)) {
+        Log(emptyLog);
+        return false;
+    }
+    if (_TestMode) id = testId;
+    return true;
+}
+
 void TarkAdsManager::intializeAdmobAppID() {
     if (!ShouldProceedForAds()) return;
-    auto& ids = _tarkAdNetworkIDS;
-    if (IsEmptyId(ids._admobAppID)) {
-        Log("Admob App Id empty");
-        return;
-    }
-    if (_TestMode) ids._admobAppID = admob::TestIds::AppId;
-    admob::MobileAds::Initialize(*ids._admobAppID);
+    TarkId& appId = _tarkAdNetworkIDS._admobAppID;
+    if (!TakeAdmobId(appId, "Admob App Id empty", admob::TestIds::AppId)) return;
+    admob::MobileAds::Initialize(*appId);
 }
 
 void TarkAdsManager::intializeAdmobBanner() {
     if (!ShouldProceedForAds()) return;
-    const auto& banner = _tarkAdType._tarkBannerMediation;
     auto& ids = _tarkAdNetworkIDS;
+    if (!BannerComesFrom(AdNetworkName::ADMOB, "Admob Banner Ad not at No.1 in list", ids._admobBannerID,
+                         "AdmobBanner Id empty"))
+        return;
+    if (_TestMode) ids._admobBannerID = admob::TestIds::Banner;
+    const auto& banner = _tarkAdType._tarkBannerMediation;
+    auto size = TarkUtils::GetAdmobBannerSizeFromTarkBannerSize(banner._size);
+    // A size the plug-in has no name for would be its null size; the standard banner is the sound stand-in.
+    bannerView = std::make_shared<admob::BannerView>(*ids._admobBannerID, size.value_or(admob::AdSize::Banner),
+                                                     TarkUtils::GetAdmobBannerPosFromTarkBannerPos(banner._position));
+    RequestAdmobBanner();
+}
+
+// Only the first network of the banner list may show a banner; there is no banner fallback.
+bool TarkAdsManager::BannerComesFrom(AdNetworkName network, const char* notFirstLog, const TarkId& id,
+                                     const char* emptyIdLog) {
+    const auto& banner = _tarkAdType._tarkBannerMediation;
     if (!banner._isEnabled) {
         Log("Banner Ad Disbale");
-    } else if (banner._adNetworkName.empty() || banner._adNetworkName.front() != AdNetworkName::ADMOB) {
-        Log("Admob Banner Ad not at No.1 in list");
-    } else if (IsEmptyId(ids._admobBannerID)) {
-        Log("AdmobBanner Id empty");
-    } else {
-        if (_TestMode) ids._admobBannerID = admob::TestIds::Banner;
-        auto size = TarkUtils::GetAdmobBannerSizeFromTarkBannerSize(banner._size);
-        // A size the plug-in has no name for would be its null size; the standard banner is the sound stand-in.
-        bannerView =
-            std::make_shared<admob::BannerView>(*ids._admobBannerID, size.value_or(admob::AdSize::Banner),
-                                                TarkUtils::GetAdmobBannerPosFromTarkBannerPos(banner._position));
-        RequestAdmobBanner();
+        return false;
     }
+    if (banner._adNetworkName.empty() || banner._adNetworkName.front() != network) {
+        Log(notFirstLog);
+        return false;
+    }
+    if (IsEmptyId(id)) {
+        Log(emptyIdLog);
+        return false;
+    }
+    return true;
 }
 
 void TarkAdsManager::RequestAdmobBanner() {
@@ -146,13 +165,9 @@ void TarkAdsManager::RequestAdmobBanner() {
 
 void TarkAdsManager::intializeAdmobInterstitial() {
     if (!ShouldProceedForAds()) return;
-    auto& ids = _tarkAdNetworkIDS;
-    if (IsEmptyId(ids._admobInterstitialID)) {
-        Log("AdmobInterstitial ID Empty");
-        return;
-    }
-    if (_TestMode) ids._admobInterstitialID = admob::TestIds::Interstitial;
-    AM_Interstitial = std::make_shared<admob::InterstitialAd>(*ids._admobInterstitialID);
+    TarkId& unitId = _tarkAdNetworkIDS._admobInterstitialID;
+    if (!TakeAdmobId(unitId, "AdmobInterstitial ID Empty", admob::TestIds::Interstitial)) return;
+    AM_Interstitial = std::make_shared<admob::InterstitialAd>(*unitId);
     Ref<TarkAdsManager> self(this);
     AM_Interstitial->OnAdLoaded.AddListener([self](const std::string& text) {
         if (self) self->Log("AM_Interstitial_OnAdLoaded " + text);
@@ -169,13 +184,9 @@ void TarkAdsManager::RequestAdmobInterstitial() {
 
 void TarkAdsManager::RequestAdmobRewardedVideo() {
     if (!ShouldProceedForAds()) return;
-    auto& ids = _tarkAdNetworkIDS;
-    if (IsEmptyId(ids._admobRewardedID)) {
-        Log("Admob Rewarded ID Empty");
-        return;
-    }
-    if (_TestMode) ids._admobRewardedID = admob::TestIds::Rewarded;
-    AM_rewardedAd = std::make_shared<admob::RewardedAd>(*ids._admobRewardedID);
+    TarkId& unitId = _tarkAdNetworkIDS._admobRewardedID;
+    if (!TakeAdmobId(unitId, "Admob Rewarded ID Empty", admob::TestIds::Rewarded)) return;
+    AM_rewardedAd = std::make_shared<admob::RewardedAd>(*unitId);
     Ref<TarkAdsManager> self(this);
     auto& ad = *AM_rewardedAd;
     ad.OnAdLoaded.AddListener([self](const std::string&) {
@@ -275,19 +286,11 @@ void TarkAdsManager::InitializeAppLovin() {
 }
 
 void TarkAdsManager::InitializeAppLovinBanner() {
+    if (!BannerComesFrom(AdNetworkName::APPLOVIN,
+                         "Applovin Banner Ad not at No.1 in list therefore Applovin Banner is not showing",
+                         _tarkAdNetworkIDS._AppLovinSDKKey, "Applovin Banner Id empty"))
+        return;
     const auto& banner = _tarkAdType._tarkBannerMediation;
-    if (!banner._isEnabled) {
-        Log("Banner Ad Disbale");
-        return;
-    }
-    if (banner._adNetworkName.empty() || banner._adNetworkName.front() != AdNetworkName::APPLOVIN) {
-        Log("Applovin Banner Ad not at No.1 in list therefore Applovin Banner is not showing");
-        return;
-    }
-    if (IsEmptyId(_tarkAdNetworkIDS._AppLovinSDKKey)) {
-        Log("Applovin Banner Id empty");
-        return;
-    }
     int width = banner._size == BannerSize::MediumRectangle ? 300
                 : banner._size == BannerSize::IABBanner     ? 468
                 : banner._size == BannerSize::Leaderboard   ? 728
@@ -328,48 +331,76 @@ void TarkAdsManager::NoteShow(bool rewarded, PlaceholderName placeholder, AdNetw
     PushBounded(recentShows_, ShowRecord{Time::unscaledTime(), rewarded, placeholder, network});
 }
 
-void TarkAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
-    if (!ShouldProceedForAds()) return;
+// What each network can do, one row per network; a missing show is a kind it does not serve,
+// a missing request a network that loads its next advert by itself.
+struct TarkAdsManager::NetworkOps {
+    AdNetworkName network;
+    bool (TarkAdsManager::*showInterstitial)();
+    bool (TarkAdsManager::*showRewarded)();
+    void (TarkAdsManager::*requestInterstitial)();
+    void (TarkAdsManager::*requestRewarded)();
+};
+
+const TarkAdsManager::NetworkOps* TarkAdsManager::FindNetworkOps(AdNetworkName network) {
+    static constexpr NetworkOps kNetworks[] = {
+        {AdNetworkName::ADMOB, &TarkAdsManager::showAdmobInterstitial, &TarkAdsManager::showAdmobRewardedAds,
+         &TarkAdsManager::RequestAdmobInterstitial, &TarkAdsManager::RequestAdmobRewardedVideo},
+        {AdNetworkName::UNITY, &TarkAdsManager::ShowUnityInterstitial, &TarkAdsManager::ShowUnityRewardedAds,
+         &TarkAdsManager::RequestUnityInterstitial, &TarkAdsManager::RequestUnityRewardedAds},
+        {AdNetworkName::TARKADS, &TarkAdsManager::ShowTarkAdsInterstitial, nullptr, nullptr, nullptr},
+        {AdNetworkName::APPLOVIN, &TarkAdsManager::ShowAppLovinInterstitial, &TarkAdsManager::ShowApplovinRewarded,
+         &TarkAdsManager::RequestAppLovinInterstitial, &TarkAdsManager::RequestAppLovinRewarded},
+    };
+    for (const NetworkOps& ops : kNetworks)
+        if (ops.network == network) return &ops;
+    return nullptr;
+}
+
+// The one mediation walk: the placeholder's networks in order until one shows. A network the
+// kind has no show for is logged; an interstitial goes on to the next, a rewarded attempt ends
+// there. Facebook and IronSource are passed over without a word. Answers whether the list ran
+// out without a show.
+bool TarkAdsManager::ShowFirstAvailable(AdKind kind, PlaceholderName placeholderName) {
+    const bool rewarded = kind == AdKind::Rewarded;
+    const std::string op = rewarded ? "ShowRewardedVideo(): " : "ShowInterstitial(): ";
+    const std::vector<PlaceHolder>& placeholders = rewarded ? _tarkAdType._tarkRewardedMediation._placeHolder
+                                                            : _tarkAdType._tarkInterstitialMediation._placeHolder;
     std::string name = ToString(placeholderName);
-    // A copy of the entry: a show may lead to a new configuration being read.
-    const PlaceHolder* found = FindPlaceholder(_tarkAdType._tarkInterstitialMediation._placeHolder, placeholderName);
+    const PlaceHolder* found = FindPlaceholder(placeholders, placeholderName);
     if (!found) {
-        Log("ShowInterstitial(): PlaceholderName " + name + " Not Found Write in Json Server File or in Code");
-        return;
+        Log(op + "PlaceholderName " + name + " Not Found Write in Json Server File or in Code");
+        return false;
     }
-    Log("ShowInterstitial(): PlaceholderName " + name + " Found");
+    Log(op + "PlaceholderName " + name + " Found");
+    // A copy of the list: a show may lead to a new configuration being read.
     std::vector<AdNetworkName> networks = found->_adNetworkName;
     for (AdNetworkName network : networks) {
+        if (network == AdNetworkName::FACEBOOK || network == AdNetworkName::IRONSOURCE) continue;
         std::string net = ToString(network);
-        switch (network) {
-            case AdNetworkName::ADMOB:
-            case AdNetworkName::UNITY:
-            case AdNetworkName::APPLOVIN: {
-                Log("ShowInterstitial(): Adnetwork " + net + " Found");
-                bool shown = network == AdNetworkName::ADMOB   ? showAdmobInterstitial()
-                             : network == AdNetworkName::UNITY ? ShowUnityInterstitial()
-                                                               : ShowAppLovinInterstitial();
-                if (shown) {
-                    NoteShow(false, placeholderName, network);
-                    StartCoroutine(RequestInterstitialCR(network));
-                    return;
-                }
-                break;
-            }
-            case AdNetworkName::TARKADS:
-                Log("ShowInterstitial(): Adnetwork " + net + " Found");
-                if (ShowTarkAdsInterstitial()) {
-                    NoteShow(false, placeholderName, network);
-                    return;
-                }
-                break;
-            case AdNetworkName::FACEBOOK:
-            case AdNetworkName::IRONSOURCE: break;
-            default:
-                Log("ShowInterstitial(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
-                break;
+        const NetworkOps* ops = FindNetworkOps(network);
+        bool (TarkAdsManager::*show)() = !ops ? nullptr : rewarded ? ops->showRewarded : ops->showInterstitial;
+        if (!show) {
+            Log(op + "Adnetwork " + net + " Not Found Write in Json Server File or in Code");
+            if (rewarded) return false;
+            continue;
         }
+        Log(op + "Adnetwork " + net + " Found");
+        // Set before the show: a network may report the reward from within it.
+        if (rewarded) pendingNetwork_ = network;
+        if ((this->*show)()) {
+            NoteShow(rewarded, placeholderName, network);
+            if (rewarded ? ops->requestRewarded : ops->requestInterstitial)
+                StartCoroutine(rewarded ? RequestRewardedCR(network) : RequestInterstitialCR(network));
+            return false;
+        }
+        if (rewarded) pendingNetwork_ = AdNetworkName::NONE;
     }
+    return true;
+}
+
+void TarkAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
+    if (!ShouldProceedForAds()) return;
+    ShowFirstAvailable(AdKind::Interstitial, placeholderName);
 }
 
 void TarkAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete callback) {
@@ -377,42 +408,8 @@ void TarkAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnReward
     tmpOnRewardedComplete = std::move(callback);
     // Paid only by the network that shows this request's video, once one does.
     pendingNetwork_ = AdNetworkName::NONE;
-    std::string name = ToString(placeholderName);
-    const PlaceHolder* found = FindPlaceholder(_tarkAdType._tarkRewardedMediation._placeHolder, placeholderName);
-    if (!found) {
-        Log("ShowRewardedVideo(): PlaceholderName " + name + " Not Found Write in Json Server File or in Code");
-        return;
-    }
-    Log("ShowRewardedVideo(): PlaceholderName " + name + " Found");
-    std::vector<AdNetworkName> networks = found->_adNetworkName;
-    for (AdNetworkName network : networks) {
-        std::string net = ToString(network);
-        switch (network) {
-            case AdNetworkName::ADMOB:
-            case AdNetworkName::UNITY:
-            case AdNetworkName::APPLOVIN: {
-                Log("ShowRewardedVideo(): Adnetwork " + net + " Found");
-                // Set before the show: a network may report the reward from within it.
-                pendingNetwork_ = network;
-                bool shown = network == AdNetworkName::ADMOB   ? showAdmobRewardedAds()
-                             : network == AdNetworkName::UNITY ? ShowUnityRewardedAds()
-                                                               : ShowApplovinRewarded();
-                if (shown) {
-                    NoteShow(true, placeholderName, network);
-                    StartCoroutine(RequestRewardedCR(network));
-                    return;
-                }
-                pendingNetwork_ = AdNetworkName::NONE;
-                break;
-            }
-            case AdNetworkName::FACEBOOK:
-            case AdNetworkName::IRONSOURCE: break;
-            default:
-                Log("ShowRewardedVideo(): Adnetwork " + net + " Not Found Write in Json Server File or in Code");
-                return;
-        }
-    }
-    TarkNativePopup::TarkNativeAlert::showAlertBox(kNoVideoMessage);
+    if (ShowFirstAvailable(AdKind::Rewarded, placeholderName))
+        TarkNativePopup::TarkNativeAlert::showAlertBox(kNoVideoMessage);
 }
 
 void TarkAdsManager::RewardMoment(AdNetworkName network) {
@@ -513,44 +510,35 @@ bool TarkAdsManager::ShowApplovinRewarded() {
         "AppLovin Rewarded Not available. Requesting again....", [] { AppLovin::LoadRewardedInterstitial(); });
 }
 
-Routine TarkAdsManager::RequestInterstitialCR(AdNetworkName network) {
+// One second of real time after a show (the game may be frozen behind the advert), the
+// network that showed is asked for its next advert of the same kind.
+Routine TarkAdsManager::RequestNextCR(AdKind kind, AdNetworkName network) {
     co_await WaitForSecondsRealtime(1.0);
-    switch (network) {
-        case AdNetworkName::ADMOB: RequestAdmobInterstitial(); break;
-        case AdNetworkName::UNITY: RequestUnityInterstitial(); break;
-        case AdNetworkName::APPLOVIN: RequestAppLovinInterstitial(); break;
-        default: break;
-    }
+    const NetworkOps* ops = FindNetworkOps(network);
+    if (!ops) co_return;
+    void (TarkAdsManager::*request)() = kind == AdKind::Rewarded ? ops->requestRewarded : ops->requestInterstitial;
+    if (request) (this->*request)();
 }
 
-Routine TarkAdsManager::RequestRewardedCR(AdNetworkName network) {
-    co_await WaitForSecondsRealtime(1.0);
-    switch (network) {
-        case AdNetworkName::ADMOB: RequestAdmobRewardedVideo(); break;
-        case AdNetworkName::UNITY: RequestUnityRewardedAds(); break;
-        case AdNetworkName::APPLOVIN: RequestAppLovinRewarded(); break;
-        default: break;
-    }
+Routine TarkAdsManager::RequestInterstitialCR(AdNetworkName network) {
+    return RequestNextCR(AdKind::Interstitial, network);
 }
+
+Routine TarkAdsManager::RequestRewardedCR(AdNetworkName network) { return RequestNextCR(AdKind::Rewarded, network); }
 
 // ---- Banner ----
 
-void TarkAdsManager::showBanner() {
-    if (!ShouldProceedForAds()) return;
-    _isDevBannerHide = false;
-    if (_currentBannerNetwork == AdNetworkName::APPLOVIN)
-        AppLovin::ShowAd();
-    else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView)
-        bannerView->Show();
-}
+void TarkAdsManager::showBanner() { SetBannerShown(true); }
+void TarkAdsManager::hideBanner() { SetBannerShown(false); }
 
-void TarkAdsManager::hideBanner() {
+// The game's last word on the banner is kept, so a banner that comes up later obeys it.
+void TarkAdsManager::SetBannerShown(bool shown) {
     if (!ShouldProceedForAds()) return;
-    _isDevBannerHide = true;
+    _isDevBannerHide = !shown;
     if (_currentBannerNetwork == AdNetworkName::APPLOVIN)
-        AppLovin::HideAd();
+        shown ? AppLovin::ShowAd() : AppLovin::HideAd();
     else if (_currentBannerNetwork == AdNetworkName::ADMOB && bannerView)
-        bannerView->Hide();
+        shown ? bannerView->Show() : bannerView->Hide();
 }
 
 void TarkAdsManager::destroyBanner() {

@@ -142,6 +142,15 @@ public:
     bool networksSetUp() const { return networksSetUp_; }
 
 private:
+    enum class AdKind { Interstitial, Rewarded };
+    struct NetworkOps;
+    static const NetworkOps* FindNetworkOps(AdNetworkName network);
+    bool ShowFirstAvailable(AdKind kind, PlaceholderName placeholderName);
+    engine::Routine RequestNextCR(AdKind kind, AdNetworkName network);
+    void SetBannerShown(bool shown);
+    bool BannerComesFrom(AdNetworkName network, const char* notFirstLog, const TarkId& id, const char* emptyIdLog);
+    bool TakeAdmobId(TarkId& id, const char* emptyLog, const char* testId);
+
     // A network reports that the user earned the reward of the video it showed.
     void RewardMoment(AdNetworkName network);
     bool ShowWhenReady(const TarkId& id, const char* emptyLog, bool ready, const char* notReadyLog,

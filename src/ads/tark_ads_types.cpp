@@ -29,6 +29,15 @@ constexpr std::array<const char*, 20> kPlaceholderNames{"MainMenuPlay",
                                                         "RewardedLocation2",
                                                         "RewardedLocation3"};
 
+// The value whose document key equals the text; `otherwise` for an absent or unknown text.
+template <class E, std::size_t N>
+E FromKeys(const std::optional<std::string>& text, const std::array<std::pair<const char*, E>, N>& table, E otherwise) {
+    if (!text) return otherwise;
+    for (const auto& [key, value] : table)
+        if (*text == key) return value;
+    return otherwise;
+}
+
 }  // namespace
 
 const char* ToString(AdNetworkName name) {
@@ -82,7 +91,6 @@ const std::string& TarkConstants::KEY_BRISCO_DOT_COM() { return engine::Settings
 const std::string& TarkConstants::KEY_UMBREL_DOT_COM() { return engine::Settings::Current().configServerUmbrel; }
 
 AdNetworkName TarkUtils::GetNetworkNameEnumFromString(const std::optional<std::string>& text) {
-    if (!text) return AdNetworkName::NONE;
     static const std::array<std::pair<const char*, AdNetworkName>, 7> table{{
         {TarkConstants::KEY_Admob, AdNetworkName::ADMOB},
         {TarkConstants::KEY_Unity, AdNetworkName::UNITY},
@@ -93,9 +101,7 @@ AdNetworkName TarkUtils::GetNetworkNameEnumFromString(const std::optional<std::s
         {TarkConstants::KEY_Mopub, AdNetworkName::MOPUB},
     }};
     // "Vungle" is deliberately absent: the game has no Vungle adapter.
-    for (const auto& [key, value] : table)
-        if (*text == key) return value;
-    return AdNetworkName::NONE;
+    return FromKeys(text, table, AdNetworkName::NONE);
 }
 
 PlaceholderName TarkUtils::GetPlaceholderNameEnumFromString(const std::optional<std::string>& text) {
@@ -106,7 +112,6 @@ PlaceholderName TarkUtils::GetPlaceholderNameEnumFromString(const std::optional<
 }
 
 BannerPosition TarkUtils::GetBannerPositionEnumFromString(const std::optional<std::string>& text) {
-    if (!text) return BannerPosition::Top;
     static const std::array<std::pair<const char*, BannerPosition>, 6> table{{
         {TarkConstants::KEY_BannerPos_TopCentre, BannerPosition::Top},
         {TarkConstants::KEY_BannerPos_TopLeft, BannerPosition::TopLeft},
@@ -115,9 +120,7 @@ BannerPosition TarkUtils::GetBannerPositionEnumFromString(const std::optional<st
         {TarkConstants::KEY_BannerPos_BottomLeft, BannerPosition::BottomLeft},
         {TarkConstants::KEY_BannerPos_BottomRight, BannerPosition::BottomRight},
     }};
-    for (const auto& [key, value] : table)
-        if (*text == key) return value;
-    return BannerPosition::Top;
+    return FromKeys(text, table, BannerPosition::Top);
 }
 
 // Every size reads as the standard banner: the served documents were written against that,

@@ -92,6 +92,43 @@ TEST_F(TarkAdsManagerTest, InterstitialFallsBackInOrderAndRequestsAgainOneSecond
     EXPECT_TRUE(HistoryHas(Network::AdMob, "call LoadAd ca-app-pub-1111111111111111/4444444444", shownAt));
 }
 
+TEST(TarkAdsManagerTable, TheNetworkThatShowsIsAskedForItsNextAdvertOfTheSameKindASecondLater) {
+    struct Case {
+        bool rewarded;
+        const char* list;
+        Network network;
+        const char* found;    // the walk's line for the network it tried
+        const char* request;  // what the network is asked for after the show
+    } cases[] = {
+        {false, R"(["Unity"])", Network::UnityAds, "ShowInterstitial(): Adnetwork UNITY Found", "call Load video"},
+        {false, R"(["Applovin"])", Network::AppLovin, "ShowInterstitial(): Adnetwork APPLOVIN Found",
+         "call PreloadInterstitial"},
+        {true, R"(["Admob"])", Network::AdMob, "ShowRewardedVideo(): Adnetwork ADMOB Found",
+         "call LoadAd ca-app-pub-1111111111111111/5555555555"},
+        {true, R"(["Unity"])", Network::UnityAds, "ShowRewardedVideo(): Adnetwork UNITY Found",
+         "call Load rewardedVideo"},
+        {true, R"(["Applovin"])", Network::AppLovin, "ShowRewardedVideo(): Adnetwork APPLOVIN Found",
+         "call LoadRewardedInterstitial"},
+    };
+    for (const Case& c : cases) {
+        Rig run;
+        run.Configure(c.rewarded ? Doc("[]", c.list) : Doc(c.list, "[]"));
+        const double shownAt = Time::unscaledTime();
+        if (c.rewarded)
+            run.manager->ShowRewardedVideo(PlaceholderName::MainMenuRewarded, run.Pay());
+        else
+            run.manager->ShowInterstitial(PlaceholderName::PauseBtn);
+        ASSERT_TRUE(AdKit::Current()) << c.list;
+        EXPECT_EQ(AdKit::Current()->network, c.network) << c.list;
+        EXPECT_TRUE(run.LogContains(std::string("TarkLogsManager: TarkAdsManager: ") + c.found)) << c.found;
+        run.StepSeconds(0.9);
+        EXPECT_FALSE(run.HistoryHas(c.network, c.request, shownAt)) << c.found;
+        run.StepSeconds(0.2);
+        EXPECT_TRUE(run.HistoryHas(c.network, c.request, shownAt)) << c.found;
+        EXPECT_EQ(Rig::Alerts(), 0u);
+    }
+}
+
 TEST(TarkAdsManagerTable, UnsupportedNetworksInAListAreSkippedOrEndTheAttempt) {
     struct Case {
         const char* interstitial;
@@ -99,12 +136,15 @@ TEST(TarkAdsManagerTable, UnsupportedNetworksInAListAreSkippedOrEndTheAttempt) {
         bool interstitialShown;
         bool rewardedShown;
         std::size_t alerts;
+        const char* rewardedLine;  // what the rewarded walk says of its first network, null for nothing
     } cases[] = {
         // Interstitials skip what they cannot show; rewarded lists stop at it, without an alert.
-        {R"(["Mopub", "Admob"])", R"(["Mopub", "Admob"])", true, false, 0},
-        {R"(["Vungle", "Admob"])", R"(["TarkAds", "Admob"])", true, false, 0},
+        {R"(["Mopub", "Admob"])", R"(["Mopub", "Admob"])", true, false, 0,
+         "ShowRewardedVideo(): Adnetwork MOPUB Not Found Write in Json Server File or in Code"},
+        {R"(["Vungle", "Admob"])", R"(["TarkAds", "Admob"])", true, false, 0,
+         "ShowRewardedVideo(): Adnetwork TARKADS Not Found Write in Json Server File or in Code"},
         // Facebook and IronSource are passed over silently in both.
-        {R"(["Facebook", "Admob"])", R"(["IronSource", "Admob"])", true, true, 0},
+        {R"(["Facebook", "Admob"])", R"(["IronSource", "Admob"])", true, true, 0, nullptr},
     };
     for (const Case& c : cases) {
         Rig run;
@@ -115,6 +155,12 @@ TEST(TarkAdsManagerTable, UnsupportedNetworksInAListAreSkippedOrEndTheAttempt) {
         run.manager->ShowRewardedVideo(PlaceholderName::MainMenuRewarded, run.Pay());
         EXPECT_EQ(AdKit::Current().has_value(), c.rewardedShown) << c.rewarded;
         EXPECT_EQ(Rig::Alerts(), c.alerts) << c.rewarded;
+        if (c.rewardedLine)
+            EXPECT_TRUE(run.LogContains(std::string("TarkLogsManager: TarkAdsManager: ") + c.rewardedLine));
+        for (const auto& line : Log::Captured()) {
+            EXPECT_EQ(line.text.find("Adnetwork FACEBOOK"), std::string::npos) << "passed over without a word";
+            EXPECT_EQ(line.text.find("Adnetwork IRONSOURCE"), std::string::npos);
+        }
     }
 }
 
