@@ -15,14 +15,14 @@
 #include "platform/kits/analyticssdk/analytics_sdk.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_query.h"
-#include "support/advert.h"
+#include "road_support.h"
 
 namespace {
 
 using namespace engine;
 using namespace mission_test;
 
-class CrossPromoRoads : public ::testing::Test {
+class CrossPromoRoads : public road_test::Road<> {
 protected:
     CrossPromoRoads() {
         std::string error;
@@ -33,12 +33,6 @@ protected:
     }
     ~CrossPromoRoads() override { server.Stop(); }
 
-    void TapOk(const std::string& target) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(target);
-        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
-        run.StepSeconds(0.5);
-    }
     // Where the icon is now: the screen it was last placed for, or "hidden".
     static std::string Icon() {
         CrossPromoClientController* c = CrossPromoClientController::Instance->get();
@@ -48,14 +42,10 @@ protected:
     }
 
     squad::ConfigServer server;
-    TestRun run{BuildList()};
 };
 
 TEST_F(CrossPromoRoads, TheIconFollowsTheScreensFromTheMenuIntoTheMission) {
-    ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-    run.StepSeconds(8.0);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-    TapOk("PrivacyNoticeOkBtn");
+    ToMainMenu();
     EXPECT_EQ(Icon(), "MainMenu");
 
     CrossPromoClientController* client = CrossPromoClientController::Instance->get();

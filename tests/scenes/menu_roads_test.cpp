@@ -1,8 +1,9 @@
 // Roads a player takes through the built menus, by taps (the shared press, which refuses a
 // covered button) and the back key, from the splash on: the mode stored follows the road,
 // a locked environment is never loaded, the Weapons road plays a paying story mission, the
-// back key closes the panel on top, the music button switches the music, and the shop's
-// stat figures are the values in percent.
+// back key closes the panel on top, the music button switches the music, the settings'
+// sensitivity is the mission's from its first frame, and the shop's stat figures are the
+// values in percent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,31 +12,16 @@
 #include "mission/level_index.h"
 #include "mission_scene_support.h"
 #include "platform/ui/ui_query.h"
+#include "road_support.h"
 #include "services/tark_sound_manager.h"
-#include "support/advert.h"
 
 namespace {
 
 using namespace engine;
 using namespace mission_test;
 
-class MenuRoads : public ::testing::Test {
+class MenuRoads : public road_test::Road<> {
 protected:
-    TestRun run{BuildList()};
-
-    // From the splash to the main menu, the privacy notice read and closed.
-    void ToMainMenu(bool closeNotice = true) {
-        ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-        run.StepSeconds(8.0);
-        ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-        if (closeNotice) TapOk("PrivacyNoticeOkBtn");
-    }
-    void TapOk(const std::string& target) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(target);
-        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
-        run.StepSeconds(0.5);
-    }
     void Back() {
         Input::Press(KeyCode::Escape);
         run.StepFrames(1);
@@ -162,6 +148,30 @@ TEST_F(MenuRoads, TheMusicButtonSwitchesTheMusic) {
     EXPECT_TRUE(sound->_audioSourceMusic->isPlaying());
     EXPECT_EQ(sound->_audioSourceMusic->clip->name, "Music_MainMenu");
     EXPECT_EQ(MusicCaption(), MainMenuController::kMusicOn);
+}
+
+// The settings' sensitivity slider, moved in the menu, is the look's sensitivity from the
+// mission's first frame (the stored value times three).
+TEST_F(MenuRoads, TheSettingsSliderIsTheMissionsLookSensitivity) {
+    ToMainMenu();
+    TapOk("settingsBtn");
+    Slider* slider = ui::FindSlider("SettingsPanel/_UIRoot/smoothMouse");
+    ASSERT_NE(slider, nullptr);
+    CloseAdvert(run);
+    const ui::PressResult moved = ui::Drag(*slider, 0.5f);
+    ASSERT_TRUE(moved.delivered) << moved.reason();
+    TapOk("settingCloseBtn");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(PrefKey::TouchSmooths, -1.0f), 1.5f);
+    TapOk("GunShopBtn");
+    TapOk("selectBtn");
+    TapOk("GernadeNextBtn");
+    run.StepSeconds(2.0);
+    ASSERT_TRUE(StepUntil(
+        run, [] { return SceneManager::GetActiveScene().name == "GamePlay_1"; }, 1.0));
+    run.StepFrames(1);
+    auto* look = Find("Main Camera")->GetComponent<fps::LookController>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_FLOAT_EQ(look->sensitivityX, 4.5f);
 }
 
 // CQ16's damage is 0.59, which single precision holds as 0.58999997.

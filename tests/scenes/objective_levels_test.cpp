@@ -14,8 +14,8 @@
 #include "mission_scene_support.h"
 #include "platform/kits/analyticssdk/analytics_sdk.h"
 #include "platform/physics/physics.h"
+#include "road_support.h"
 #include "scenes/content/objective_content.h"
-#include "support/advert.h"
 
 namespace {
 
@@ -289,16 +289,8 @@ TEST_F(ObjectiveLevelsTest, PanelsPauseAndLeave) {
 // the next level of the list.
 TEST_F(ObjectiveLevelsTest, MenuRoadToTheObjectiveLevelsAndBack) {
     UseCampaign(Json::array({SimpleLevel(1), SimpleLevel(2), SimpleLevel(1)}));
-    ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-    run.StepSeconds(8.0);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-    auto tap = [&](const std::string& name) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(name);
-        ASSERT_TRUE(r.delivered) << name << ": " << r.reason();
-        run.StepSeconds(0.5);
-    };
-    tap("PrivacyNoticeOkBtn");
+    road_test::ToMainMenu(run);
+    auto tap = [&](const std::string& name) { road_test::TapOk(run, name); };
     tap("StartBtn");
     tap("ObjectiveModeBtn");
     ASSERT_TRUE(Shown("ObjectiveLevelsPanel"));

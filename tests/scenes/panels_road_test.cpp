@@ -9,7 +9,7 @@
 #include "mission/custom_character_controller.h"
 #include "mission_scene_support.h"
 #include "platform/kits/touch/touch_input.h"
-#include "support/advert.h"
+#include "road_support.h"
 
 namespace {
 
@@ -17,16 +17,8 @@ using namespace engine;
 using namespace mission_test;
 using engine::touch::TouchInput;
 
-class PanelsRoad : public ::testing::Test {
+class PanelsRoad : public road_test::Road<> {
 protected:
-    TestRun run{BuildList()};
-
-    void TapOk(const std::string& target) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(target);
-        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
-        run.StepSeconds(0.5);
-    }
     static int Stored(const std::string& key) { return GameConfiguration::GetIntegerKeyValue(key); }
 };
 
@@ -35,10 +27,7 @@ TEST_F(PanelsRoad, FreshStoreToAWonMissionWithAGrenadeAndAMedikitThenTheMenuBarS
     SetLevels(doc, 3, 3, 100);
     MakeHarmless(doc);
     UseMissions(doc);
-    ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-    run.StepSeconds(8.0);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-    TapOk("PrivacyNoticeOkBtn");
+    ToMainMenu();
     EXPECT_EQ(TextOf("TopBarGameplay/_UIRoot/_TextCoinsTOtal"), "0");
 
     TapOk("TopBarGameplay/_UIRoot/CashPlusBtn");

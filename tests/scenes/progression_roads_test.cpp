@@ -9,7 +9,7 @@
 #include "mission_scene_support.h"
 #include "platform/kits/analyticssdk/analytics_sdk.h"
 #include "platform/ui/ui_query.h"
-#include "support/advert.h"
+#include "road_support.h"
 
 namespace {
 
@@ -22,23 +22,7 @@ std::size_t EventCount(const std::string& name) {
 }
 using namespace mission_test;
 
-class ProgressionRoads : public ::testing::Test {
-protected:
-    TestRun run{BuildList()};
-
-    void ToMainMenu() {
-        ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-        run.StepSeconds(8.0);
-        ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-        TapOk("PrivacyNoticeOkBtn");
-    }
-    void TapOk(const std::string& target) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(target);
-        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
-        run.StepSeconds(0.5);
-    }
-};
+class ProgressionRoads : public road_test::Road<> {};
 
 TEST_F(ProgressionRoads, UpgradeATalentThenBuyAndEquipATeamMate) {
     ToMainMenu();

@@ -13,6 +13,7 @@
 #include "mission_scene_support.h"
 #include "platform/kits/adnetworks/ad_kit.h"
 #include "platform/ui/ui_query.h"
+#include "road_support.h"
 #include "support/advert.h"
 #include "support/case_names.h"
 
@@ -62,33 +63,19 @@ const std::vector<Offer>& MenuOffers() {
 }
 
 template <class Param>
-class Roads : public ::testing::TestWithParam<Param> {
+class Roads : public road_test::Road<::testing::TestWithParam<Param>> {
 protected:
-    TestRun run{BuildList()};
-
-    void ToMainMenu() {
-        ASSERT_TRUE(run.runtime().BootScene(0)) << run.runtime().fatalError();
-        run.StepSeconds(8.0);
-        ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
-        TapOk("PrivacyNoticeOkBtn");
-    }
-    void TapOk(const std::string& target) {
-        CloseAdvert(run);
-        const ui::PressResult r = ui::Press(target);
-        ASSERT_TRUE(r.delivered) << target << ": " << r.reason();
-        run.StepSeconds(0.5);
-    }
     // Taps the offer and watches its video to the end, or skips it two seconds in.
     void Watch(const std::string& button, bool skip) {
-        TapOk(button);
+        this->TapOk(button);
         ASSERT_TRUE(adnet::AdKit::Current()) << button << " showed no video";
-        run.StepSeconds(1.5);
+        this->run.StepSeconds(1.5);
         if (skip) {
             const ui::PressResult r = ui::Press("AdOverlay/AdPanel/AdSkipBtn");
             ASSERT_TRUE(r.delivered) << r.reason();
         }
-        run.StepSeconds(adnet::AdKit::kRewardedSeconds);
-        run.StepSeconds(0.5);
+        this->run.StepSeconds(adnet::AdKit::kRewardedSeconds);
+        this->run.StepSeconds(0.5);
     }
 };
 

@@ -105,6 +105,7 @@ void BuildGameplayScene(const MissionsContent& content, int environment) {
 
     const World world = BuildWorld(env);
     const fps::PlayerRig rig = BuildPlayer(content);
+    ApplyStoredTouchSmoothing(rig);
     GameObject* canvas = SceneWidgets::AddCanvas("GameplayCanvas");
     Transform* c = canvas->transform();
     const Hud hud = BuildHud(c);

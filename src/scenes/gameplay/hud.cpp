@@ -1,6 +1,7 @@
 // Building the gameplay HUD. See hud.h.
 #include "scenes/gameplay/hud.h"
 
+#include "frontend/script_to_close.h"
 #include "mission/custom_character_controller.h"
 #include "mission/game_stat.h"
 #include "platform/anim/anim.h"
@@ -56,6 +57,9 @@ Hud BuildHud(Transform* canvas) {
     h.zoomImage = widgets.AddImage("zoomImage", t, {0, 0}, "scope", {800, 480})->gameObject();
     h.zoomImage->SetActive(false);
     h.collected = widgets.AddText("CollectedText", t, {0, 80}, "", {240, 30});
+    // The pickups only switch their note on ("Coin Added+1", "Health +108"...): it goes by
+    // itself 2.49 seconds of play after each showing.
+    h.collected->gameObject()->AddComponent<scriptToClose>();
     h.collected->gameObject()->SetActive(false);
     h.captureFlag = widgets.AddText("captureFlagInicator", t, {0, 160}, "Capture the flag!", {240, 30})->gameObject();
     h.captureFlag->SetActive(false);

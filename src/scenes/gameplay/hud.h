@@ -2,7 +2,8 @@
 // the companion's portrait and bar, the player's bar and number, the combat buttons (touch
 // buttons for "Fire", "Reload", "Jump", "Zoom", "Next Weapon" and "Throw Grenade"), the
 // medikit button, pause, auto-fire, the weapon panel button, the head-shot, scope, collected
-// and capture-flag notes and the cross-hair. Hidden until play begins.
+// and capture-flag notes and the cross-hair. Hidden until play begins. The collected note
+// closes itself after each showing (scriptToClose).
 #pragma once
 
 #include "platform/engine.h"

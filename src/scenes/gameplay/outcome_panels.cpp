@@ -5,6 +5,7 @@
 
 #include "frontend/game_play_weapon_selection.h"
 #include "frontend/rate_us_panel_new.h"
+#include "frontend/script_to_close.h"
 #include "mission/custom_character_controller.h"
 #include "mission/enemy_counter.h"
 #include "mission/game_stat.h"
@@ -195,9 +196,13 @@ Overlays BuildOverlays(Transform* c, GameStat& stat) {
     // The fades are a passing effect over the whole screen; a tap goes through them.
     // Their fading is an animation this scene does not hold, so they pass unseen: clear, not
     // a white sheet over the mission.
+    // Each closes itself 3 seconds of game time after it first comes up (ScriptToClose).
     for (const Ref<GameObject>& f : {out.fade, out.fade2}) {
         f->GetComponent<Image>()->raycastTarget = false;
         f->GetComponent<Image>()->color = Color::clear();
+        auto* closer = f->AddComponent<ScriptToClose>();
+        closer->panel = f;
+        closer->offpanel = true;
     }
     return out;
 }

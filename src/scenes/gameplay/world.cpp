@@ -6,8 +6,10 @@
 
 #include "platform/anim/anim.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/prefs_store.h"
 #include "scenes/gameplay/additions.h"
 #include "scenes/gameplay/kit_sounds.h"
+#include "state/game_configuration.h"
 
 using namespace engine;
 
@@ -116,4 +118,13 @@ fps::PlayerRig BuildPlayer(const MissionsContent& content) {
     fps::PlayerRig rig = fps::BuildPlayerRig(rigDef);
     rig.camera->AddComponent<Animator>();
     return rig;
+}
+
+void ApplyStoredTouchSmoothing(const fps::PlayerRig& rig) {
+    auto* look = rig.camera ? rig.camera->GetComponent<fps::LookController>() : nullptr;
+    if (!look) return;
+    float smoothing = PlayerPrefs::GetFloat(PrefKey::TouchSmooths, PrefKey::TouchSmoothsDefault);
+    smoothing = std::isfinite(smoothing) ? std::clamp(smoothing, 0.0f, 3.0f) : PrefKey::TouchSmoothsDefault;
+    look->SetTouchSmoothing(smoothing);
+    PlayerPrefs::SetFloat(PrefKey::TouchSmooths, smoothing);
 }

@@ -22,6 +22,12 @@ World BuildWorld(const MissionEnvironmentContent& env);
 // at the content's hit points, and an animator on the camera.
 engine::fps::PlayerRig BuildPlayer(const MissionsContent& content);
 
+// The rig's look component takes the touch-look smoothing the settings keep ("touchsmooths",
+// 0 to 3: it turns at three times it), read as the in-game panel reads it when it opens: 0.4
+// when never stored, and stored back. A value out of the slider's range is brought into it,
+// one that is no number at all counts as never stored.
+void ApplyStoredTouchSmoothing(const engine::fps::PlayerRig& rig);
+
 // The kit's character definitions from an environment's enemy kinds and team mates.
 engine::fps::CharacterDef EnemyKind(const EnemyKindContent& c);
 // A team mate's figures are the environment's scaled by the team screen's stats of the entry

@@ -39,6 +39,7 @@ void BuildObjectiveScene(const ObjectiveContent& campaign, const MissionsContent
     fps::BuildNPCManager();
     const std::vector<Ref<GameObject>> levels = BuildObjectiveLevels(campaign, missions);
     const fps::PlayerRig rig = BuildPlayer(missions);
+    ApplyStoredTouchSmoothing(rig);
     BuildObjectiveHud(rig);
 
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
