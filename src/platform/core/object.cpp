@@ -196,19 +196,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Changed();
+    if (Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p)) Changed();
 }
 
 void Transform::setRotation(Quaternion q) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-    Changed();
+    if (Assign(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized())) Changed();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-    Changed();
+    bool moved = Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
+    bool turned = Assign(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized());
+    if (moved || turned) Changed();
 }
 
 // The same steps in the same order as the three walks above, so the answers are the same.

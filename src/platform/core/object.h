@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,21 +145,17 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     void setLocalPosition(Vector3 p) {
-        localPosition_ = p;
-        Changed();
+        if (Assign(localPosition_, p)) Changed();
     }
     void setLocalRotation(Quaternion q) {
-        localRotation_ = q.normalized();
-        Changed();
+        if (Assign(localRotation_, q.normalized())) Changed();
     }
     void setLocalScale(Vector3 s) {
-        localScale_ = s;
-        Changed();
+        if (Assign(localScale_, s)) Changed();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 e) {
-        localRotation_ = Quaternion::Euler(e);
-        Changed();
+        if (Assign(localRotation_, Quaternion::Euler(e))) Changed();
     }
 
     Vector3 position() const;
@@ -217,6 +214,16 @@ private:
     friend class Runtime;
     void Changed(bool reparented = false) {
         if (watchedBelow_ > 0) NotifySubtree(reparented);
+    }
+    // Stores `value`; false when the field already held exactly these numbers (bit for bit),
+    // which is then no change: a character turned to where it already faces every frame, or a
+    // walker put back where it stands, costs its watcher nothing.
+    template <class V>
+    static bool Assign(V& field, const V& value) {
+        static_assert(std::is_trivially_copyable_v<V>);
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return false;
+        field = value;
+        return true;
     }
     void NotifySubtree(bool reparented);
     void AddWatchedBelow(std::int64_t delta);  // on this transform and every ancestor

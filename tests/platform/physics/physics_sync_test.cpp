@@ -264,3 +264,49 @@ TEST(PhysicsSyncCost, StandingLevelIsNotReadAgain) {
 }
 
 }  // namespace
+
+// A set that leaves a transform's numbers as they were (a character turned to where it already
+// faces, every frame) is no change: nothing is re-read, on the transform itself or below it. A
+// set that differs in any bit, down to the sign of a zero, is one.
+TEST(PhysicsSyncCost, SettingTheSamePoseIsNoChange) {
+    struct Setter {
+        const char* label;
+        std::function<void(Transform&)> same, other;
+    };
+    const Setter setters[] = {
+        {"position", [](Transform& t) { t.setPosition(t.position()); },
+         [](Transform& t) { t.setPosition(t.position() + Vector3{0, 0, 0.5f}); }},
+        {"rotation", [](Transform& t) { t.setRotation(t.rotation()); },
+         [](Transform& t) { t.setRotation(Quaternion::Euler({0, 90, 0})); }},
+        {"both", [](Transform& t) { t.SetPositionAndRotation(t.position(), t.rotation()); },
+         [](Transform& t) { t.SetPositionAndRotation(t.position(), Quaternion::Euler({0, 0, 45})); }},
+        {"local position", [](Transform& t) { t.setLocalPosition(t.localPosition()); },
+         [](Transform& t) { t.setLocalPosition({-0.0f, 0, 0}); }},
+        {"local rotation", [](Transform& t) { t.setLocalRotation(t.localRotation()); },
+         [](Transform& t) { t.setLocalRotation(Quaternion::Euler({10, 0, 0})); }},
+        {"local scale", [](Transform& t) { t.setLocalScale(t.localScale()); },
+         [](Transform& t) { t.setLocalScale({2, 2, 2}); }},
+        {"local euler angles", [](Transform& t) { t.setLocalEulerAngles({0, 0, 0}); },
+         [](Transform& t) { t.setLocalEulerAngles({0, 30, 0}); }},
+    };
+    for (const Setter& s : setters) {
+        SCOPED_TRACE(s.label);
+        Runtime rt;
+        auto* root = GameObject::Create("Root");
+        auto* part = GameObject::Create("Part", root->transform());
+        part->transform()->setLocalPosition({0, 0, 5});
+        part->AddComponent<SphereCollider>();
+        rt.StepFrames(2);
+        PhysicsWorld& world = PhysicsWorld::Get();
+        for (Transform* t : {root->transform(), part->transform()}) {
+            std::uint64_t read = world.shapesRead();
+            s.same(*t);
+            rt.StepFrames(1);
+            EXPECT_EQ(world.shapesRead(), read) << t->gameObject()->name();
+        }
+        std::uint64_t read = world.shapesRead();
+        s.other(*root->transform());
+        rt.StepFrames(1);
+        EXPECT_EQ(world.shapesRead(), read + 1);
+    }
+}
