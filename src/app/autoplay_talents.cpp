@@ -55,6 +55,27 @@ std::optional<int> Number(const std::string& text) {
 
 ProgressionBot::Action TapOn(std::string path) { return {ProgressionBot::Step::Tap, std::move(path)}; }
 
+std::string CardPath(std::size_t k) { return kTalents + "TalentCard_" + std::to_string(k + 1); }
+
+// The talent cards' level labels ("Lvl 2"), in slot order.
+std::vector<std::string> CardLevels() {
+    std::vector<std::string> levels;
+    for (std::size_t k = 0; Find(CardPath(k)); ++k) levels.push_back(TextOf(CardPath(k) + "/Level"));
+    return levels;
+}
+
+// The level the card titled `name` went up to since `before` was read, or 0 when it did not
+// go up (the roulette landed on a talent at its top).
+int RaisedLevel(const std::string& name, const std::vector<std::string>& before) {
+    const std::vector<std::string> now = CardLevels();
+    for (std::size_t k = 0; k < now.size() && k < before.size(); ++k) {
+        if (TextOf(CardPath(k) + "/Name") != name || now[k] == before[k]) continue;
+        const std::size_t digits = now[k].find_first_of("0123456789");
+        return digits == std::string::npos ? 0 : Number(now[k].substr(digits)).value_or(0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void ProgressionBot::Line(const std::string& text) const {
@@ -102,7 +123,7 @@ ProgressionBot::Action ProgressionBot::Menu(double now, std::optional<int> cash,
 ProgressionBot::Action ProgressionBot::Talents(double now, std::optional<int> cash, int missions) {
     if (Shown(kTalents + "UnlockedPopup")) {
         const std::string name = TextOf(kTalents + "UnlockedPopup/popupTitle");
-        const int level = Number(TextOf(kTalents + "UnlockedPopup/popupCurrentLvl")).value_or(0);
+        const int level = RaisedLevel(name, cardLevels_);
         upgrades_.push_back({name, level, paying_, missions});
         Line("upgraded talent " + name + (level ? " to level " + std::to_string(level) : " (at its top already)") +
              " for " + std::to_string(paying_));
@@ -121,6 +142,7 @@ ProgressionBot::Action ProgressionBot::Talents(double now, std::optional<int> ca
         Tappable(kTalents + "upgradeBtn")) {
         ++upgradesThisVisit_;
         paying_ = *talentPrice_;
+        cardLevels_ = CardLevels();
         rouletteTappedAt_ = now;
         return TapOn(kTalents + "upgradeBtn");
     }

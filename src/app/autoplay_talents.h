@@ -74,6 +74,9 @@ private:
     int upgradesThisVisit_ = 0;
     double rouletteTappedAt_ = -1;
     int paying_ = 0;
+    // The cards' level labels when the upgrade was tapped: the popup's level line is left as
+    // it was when the pick is a talent at its top, so the raise is read off the cards.
+    std::vector<std::string> cardLevels_;
     // Team.
     bool teamVisit_ = false, inspect_ = false;
     int entry_ = 0;

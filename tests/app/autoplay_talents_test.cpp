@@ -15,7 +15,9 @@ namespace {
 
 TEST(AutoplayTalents, UpgradesAndTeamMateAgreeWithTheStore) {
     squad::AutoplayOptions options;
-    options.missions = 10;
+    // Long enough for a visit whose second upgrade lands on a talent at its top (after the
+    // 13th mission on this seed), where the result popup keeps the levels of the one before.
+    options.missions = 14;
     options.settings.seed = 7;
     const squad::AutoplaySummary s = squad::RunAutoplay(options, nullptr);
     ASSERT_TRUE(s.ok()) << s.stopped << ": " << s.error;
