@@ -12,8 +12,10 @@
 #include "desktop/gl.h"
 #include "mission/missile_add_force.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/json/json.h"
 #include "platform/kits/fps/characters.h"
+#include "platform/kits/fps/explosives.h"
 #include "platform/kits/fps/pickups.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/fps/weapons.h"
@@ -21,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
+#include "state/game_configuration.h"
 
 namespace squad::desktop {
 
@@ -36,11 +39,12 @@ layout(location = 2) in mat4 model;
 layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
 uniform vec3 sun;
+uniform float glow;  // 1: unlit (blasts give their own light)
 out vec4 shade;
 out vec3 place;
 void main() {
     vec3 n = normalize(mat3(model) * normal);
-    float light = 0.38 + 0.62 * max(dot(n, sun), 0.0);
+    float light = mix(0.38 + 0.62 * max(dot(n, sun), 0.0), 1.0, glow);
     shade = vec4(color.rgb * light, color.a);
     vec4 world = model * vec4(position, 1.0);
     place = world.xyz;
@@ -166,7 +170,7 @@ Looks Looks::Parse(const std::string& text, std::string* problem) {
     };
     for (Named n : {Named{"sky", &looks.sky}, Named{"fallback", &looks.fallback}, Named{"playerSide", &looks.playerSide},
                     Named{"enemy", &looks.enemy}, Named{"body", &looks.body}, Named{"weapon", &looks.weapon},
-                    Named{"pickup", &looks.pickup}, Named{"missile", &looks.missile}}) {
+                    Named{"pickup", &looks.pickup}, Named{"missile", &looks.missile}, Named{"blast", &looks.blast}}) {
         if (!doc.contains(n.key)) continue;
         if (auto c = ReadColor(doc[n.key]))
             *n.into = *c;
@@ -184,6 +188,21 @@ Looks Looks::Parse(const std::string& text, std::string* problem) {
                 (*into)[name] = *c;
             else
                 note(std::string(key) + "." + name);
+        }
+    }
+    if (doc.contains("weapons")) {
+        const engine::Json& table = doc["weapons"];
+        if (!table.is_object()) {
+            if (problem->empty()) *problem = "weapons: expected an object of weapon codes to weapon classes";
+        } else {
+            for (const auto& [code, value] : table.items()) {
+                std::optional<WeaponClass> kind;
+                if (value.is_string()) kind = ParseWeaponClass(value.get<std::string>());
+                if (kind)
+                    looks.weapons[code] = *kind;
+                else if (problem->empty())
+                    *problem = "weapons." + code + ": expected one of pistol, rifle, minigun, sniper, launcher, grenade";
+            }
         }
     }
     return looks;
@@ -214,6 +233,13 @@ std::optional<glm::vec3> Looks::MaterialFor(const std::string& name, const std::
     return std::nullopt;
 }
 
+WeaponClass Looks::WeaponClassFor(const std::string& code, int number) const {
+    if (auto it = weapons.find(code); it != weapons.end()) return it->second;
+    if (auto it = weapons.find(std::string(GameConfiguration::WeaponCode(number))); it != weapons.end())
+        return it->second;
+    return WeaponClass::Rifle;
+}
+
 std::optional<ViewPoint> MainView() {
     if (engine::Camera* camera = engine::Camera::main()) return ViewPoint{camera->transform(), camera->fieldOfView};
     // The player's rig marks its eyes with the tag alone; zoomed, the scope narrows the view.
@@ -236,6 +262,7 @@ WorldRenderer::WorldRenderer() : looks_(Looks::Load()) {
     glDeleteShader(fs);
     viewProjLoc_ = glGetUniformLocation(program_, "viewProjection");
     lightLoc_ = glGetUniformLocation(program_, "sun");
+    glowLoc_ = glGetUniformLocation(program_, "glow");
     std::vector<float> v;
     std::vector<unsigned> i;
     CubeMesh(v, i);
@@ -300,8 +327,90 @@ void WorldRenderer::Flush(Mesh& m, std::vector<Instance>& list, WorldStats& stat
     list.clear();
 }
 
+void WorldRenderer::Push(const ShapePart& part, float alpha) {
+    Instance instance{part.model, glm::vec4(part.color, alpha)};
+    switch (part.shape) {
+        case Shape::Cube: cubes_.push_back(instance); break;
+        case Shape::Sphere: spheres_.push_back(instance); break;
+        case Shape::Cylinder: cylinders_.push_back(instance); break;
+    }
+}
+
+// Every character with a damage receiver (the dead too: their colliders are off, their bodies
+// lie until the kit removes them) as a figure; helicopters keep their collider shapes.
+void WorldRenderer::AddCharacters(WorldStats& stats) {
+    constexpr float kFallSeconds = 0.5f, kSwingRate = 6.0f, kWalkingSpeed = 0.4f;
+    const float now = engine::Time::time(), dt = engine::Time::deltaTime();
+    for (engine::fps::CharacterDamage* damage : engine::FindObjectsOfType<engine::fps::CharacterDamage>()) {
+        if (damage->isHelicopter) continue;
+        engine::GameObject& g = *damage->gameObject();
+        if (g.GetComponentInParent<engine::fps::FPSPlayer>()) continue;
+        const engine::Transform& t = *damage->transform();
+        const bool dead = damage->dead || damage->hitPoints <= 0;
+        const glm::vec3 at = Glm(t.position());
+        const std::uint64_t key = (std::uint64_t{g.handle().slot} << 32) | g.handle().generation;
+        auto [it, first] = gaits_.try_emplace(key);
+        Gait& gait = it->second;
+        if (first) {
+            // Measured once: the soles and the head as the kit built the character.
+            gait.last = at;
+            gait.dead = dead;
+            gait.fallStart = now - kFallSeconds;  // found lying: already down
+            if (auto* npc = g.GetComponent<engine::fps::NPCCharacter>()) gait.feet = -npc->groundOffset;
+            for (auto* part : g.GetComponentsInChildren<engine::fps::BodyPart>(true)) {
+                if (!part->IsHead()) continue;
+                gait.head = Glm(t.InverseTransformPoint(part->transform()->position()));
+                if (auto* ball = part->gameObject()->GetComponent<engine::SphereCollider>())
+                    gait.headRadius = ball->radius();
+                break;
+            }
+        }
+        gait.seen = frame_;
+        if (dead && !gait.dead) gait.fallStart = now;
+        gait.dead = dead;
+        // The legs keep step with the ground covered: one stride cycle per 0.7 figure heights.
+        const glm::vec3 moved = at - gait.last;
+        const float walked = std::sqrt(moved.x * moved.x + moved.z * moved.z);
+        gait.last = at;
+        FigurePose pose;
+        pose.position = at;
+        pose.rotation = Glm(t.rotation());
+        pose.feet = gait.feet;
+        pose.head = gait.head;
+        pose.headRadius = gait.headRadius;
+        const float height = FigureHeight(pose);
+        if (!dead && dt > 0) {
+            gait.stride = std::fmod(gait.stride + walked / (0.7f * height) * glm::two_pi<float>(), glm::two_pi<float>());
+            const float target = walked / dt > kWalkingSpeed ? 1.0f : 0.0f;
+            gait.swing += (target - gait.swing) * std::min(1.0f, dt * kSwingRate);
+        }
+        pose.stride = gait.stride;
+        pose.swing = dead ? 0.0f : gait.swing;
+        pose.fallen = dead ? std::clamp((now - gait.fallStart) / kFallSeconds, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 side = damage->Faction() == engine::fps::NPCCharacter::kPlayerFaction ? looks_.playerSide
+                                                                                               : looks_.enemy;
+        pose.color = dead ? glm::mix(side, looks_.body, 0.55f) : side;
+        // The gun in hand until it is dropped at the death; the kit's team mates carry none of
+        // their own but fight, so they are drawn with a rifle.
+        if (damage->gun) {
+            if (damage->gun->activeSelf()) pose.weapon = looks_.WeaponClassFor("", damage->gunWeaponNumber);
+        } else if (!dead) {
+            pose.weapon = WeaponClass::Rifle;
+        }
+        pose.weaponColor = looks_.weapon;
+        parts_.clear();
+        BuildFigure(pose, parts_);
+        for (const ShapePart& p : parts_) Push(p);
+        ++stats.characters;
+    }
+    // Characters the kit removed are forgotten.
+    for (auto it = gaits_.begin(); it != gaits_.end();)
+        it = it->second.seen == frame_ ? std::next(it) : gaits_.erase(it);
+}
+
 WorldStats WorldRenderer::Draw(int width, int height) {
     WorldStats stats;
+    ++frame_;
     glm::vec3 sky = looks_.SkyFor(engine::RenderSettings::skybox->name);
     glViewport(0, 0, width, height);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
@@ -327,41 +436,36 @@ WorldStats WorldRenderer::Draw(int width, int height) {
     auto ball = [&](glm::vec3 center, float radius, glm::vec4 c) {
         spheres_.push_back({glm::scale(glm::translate(glm::mat4(1.0f), center), glm::vec3(radius * 2)), c});
     };
-    auto capsule = [&](glm::vec3 p0, glm::vec3 p1, float radius, glm::vec4 c) {
-        ball(p0, radius, c);
+    auto rod = [&](glm::vec3 p0, glm::vec3 p1, float radius, glm::vec4 c) {
         glm::vec3 axis = p1 - p0;
         float length = glm::length(axis);
-        if (length > 1e-4f) {
-            ball(p1, radius, c);
-            glm::quat turn = glm::rotation(glm::vec3(0, 1, 0), axis / length);
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), (p0 + p1) * 0.5f) * glm::mat4_cast(turn) *
-                          glm::scale(glm::mat4(1.0f), glm::vec3(radius * 2, length, radius * 2));
-            cylinders_.push_back({m, c});
-        }
+        if (length <= 1e-4f) return;
+        glm::quat turn = glm::rotation(glm::vec3(0, 1, 0), axis / length);
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), (p0 + p1) * 0.5f) * glm::mat4_cast(turn) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(radius * 2, length, radius * 2));
+        cylinders_.push_back({m, c});
+    };
+    auto capsule = [&](glm::vec3 p0, glm::vec3 p1, float radius, glm::vec4 c) {
+        ball(p0, radius, c);
+        if (glm::length(p1 - p0) > 1e-4f) ball(p1, radius, c);
+        rod(p0, p1, radius, c);
     };
 
-    const engine::fps::NPCCharacter* lastFigure = nullptr;
+    AddCharacters(stats);
     for (engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>()) {
         if (!collider->enabled()) continue;
         engine::GameObject& g = *collider->gameObject();
         // The player's own body is around the camera.
         if (g.GetComponentInParent<engine::fps::FPSPlayer>()) continue;
         glm::vec4 c;
-        if (auto* npc = g.GetComponentInParent<engine::fps::NPCCharacter>()) {
-            auto* damage = npc->gameObject()->GetComponent<engine::fps::CharacterDamage>();
-            bool dead = damage && damage->hitPoints <= 0;
-            c = color(dead ? looks_.body : npc->IsPlayerSide() ? looks_.playerSide : looks_.enemy);
-            if (npc != lastFigure && !dead) {
-                // A weapon held at the hip, pointing where the figure faces.
-                lastFigure = npc;
-                ++stats.characters;
-                const engine::Transform& t = *npc->transform();
-                glm::vec3 hand = Glm(t.TransformPoint({0.32f, 0.15f, 0.45f}));
-                box(hand, Glm(t.rotation()), {0.09f, 0.12f, 0.75f}, color(looks_.weapon));
-            }
+        if (auto* damage = g.GetComponentInParent<engine::fps::CharacterDamage>()) {
+            if (!damage->isHelicopter) continue;  // a figure
+            c = color(damage->Faction() == engine::fps::NPCCharacter::kPlayerFaction ? looks_.playerSide : looks_.enemy);
         } else if (g.GetComponentInParent<engine::fps::HealthPickup>() || g.GetComponentInParent<engine::fps::WeaponPickup>()) {
             c = color(looks_.pickup);
-        } else if (g.GetComponentInParent<MissileAddForce>() || g.GetComponentInParent<engine::fps::Grenade>()) {
+        } else if (g.GetComponentInParent<MissileAddForce>()) {
+            continue;  // drawn along its flight below
+        } else if (g.GetComponentInParent<engine::fps::Grenade>()) {
             c = color(looks_.missile);
         } else if (auto look = looks_.MaterialFor(g.name(), g.tag())) {
             c = color(*look);
@@ -379,6 +483,35 @@ WorldStats WorldRenderer::Draw(int width, int height) {
         }
     }
 
+    // Missiles in flight: a rocket along the way it goes, until its model is hidden at the impact.
+    for (MissileAddForce* missile : engine::FindObjectsOfType<MissileAddForce>()) {
+        if (missile->missileModel ? !missile->missileModel->activeInHierarchy()
+                                  : missile->ExplosiveObjectComponent && missile->ExplosiveObjectComponent->exploded)
+            continue;
+        const engine::Transform& t = *missile->transform();
+        glm::vec3 along = Glm(t.forward());
+        if (missile->rb) {
+            glm::vec3 v = Glm(missile->rb->velocity());
+            if (glm::length(v) > 0.1f) along = glm::normalize(v);
+        }
+        glm::vec3 centre = Glm(t.position());
+        rod(centre - along * 0.45f, centre + along * 0.3f, 0.08f, color(looks_.missile));
+        ball(centre + along * 0.3f, 0.07f, color(looks_.weapon));
+    }
+
+    // Blasts: a ball from a quarter of the blast's radius out to all of it, fading as it grows,
+    // round a hotter core.
+    for (engine::fps::Explosion* blast : engine::FindObjectsOfType<engine::fps::Explosion>()) {
+        const float t = blast->Progress(), radius = blast->radius * (0.25f + 0.75f * std::sqrt(t));
+        glm::vec3 centre = Glm(blast->transform()->position());
+        glm::vec3 core = glm::min(looks_.blast + glm::vec3(0.0f, 0.3f, 0.35f), glm::vec3(1.0f));
+        glm::mat4 outer = glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(radius * 2));
+        glm::mat4 inner = glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(radius));
+        blasts_.push_back({outer, glm::vec4(looks_.blast, 0.85f * (1.0f - t))});
+        blasts_.push_back({inner, glm::vec4(core, 1.0f - t)});
+        ++stats.blasts;
+    }
+
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -386,18 +519,40 @@ WorldStats WorldRenderer::Draw(int width, int height) {
     glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glm::vec3 sun = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
     glUniform3f(lightLoc_, sun.x, sun.y, sun.z);
+    glUniform1f(glowLoc_, 0.0f);
     Flush(cube_, cubes_, stats);
     Flush(sphere_, spheres_, stats);
     Flush(cylinder_, cylinders_, stats);
+    if (!blasts_.empty()) {
+        // See-through, over what is behind, without hiding one another.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUniform1f(glowLoc_, 1.0f);
+        Flush(sphere_, blasts_, stats);
+        glUniform1f(glowLoc_, 0.0f);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 
-    // The player's weapon in view, drawn over the world in the camera's own space.
-    if (engine::FindObjectOfType<engine::fps::FPSPlayer>()) {
+    // The player's weapon in view, the one in hand, drawn over the world in the camera's own
+    // space; lowered while the weapons are being switched.
+    auto* player = engine::FindObjectOfType<engine::fps::FPSPlayer>();
+    engine::fps::PlayerWeapons* weapons = player ? player->weapons.get() : nullptr;
+    engine::fps::WeaponBehavior* held = weapons ? weapons->CurrentWeapon() : nullptr;
+    if (held && !player->dead) {
+        WeaponClass kind = held->isGrenade ? WeaponClass::Grenade
+                                           : looks_.WeaponClassFor(held->gameObject()->name(), held->weaponNumber);
+        glm::mat4 grip = glm::translate(glm::mat4(1.0f), {0.19f, weapons->switching ? -0.34f : -0.19f, 0.60f});
+        parts_.clear();
+        BuildWeapon(kind, grip, 0.8f, looks_.weapon, parts_);
+        for (const ShapePart& p : parts_) Push(p);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(projection));
         glUniform3f(lightLoc_, 0.3f, 0.8f, -0.5f);
-        box({0.20f, -0.19f, 0.75f}, glm::quat(1, 0, 0, 0), {0.045f, 0.06f, 0.42f}, color(looks_.weapon));
-        box({0.20f, -0.24f, 0.66f}, glm::quat(1, 0, 0, 0), {0.035f, 0.08f, 0.05f}, color(looks_.weapon * 1.6f));
         Flush(cube_, cubes_, stats);
+        Flush(sphere_, spheres_, stats);
+        Flush(cylinder_, cylinders_, stats);
     }
     glUseProgram(0);
     glBindVertexArray(0);

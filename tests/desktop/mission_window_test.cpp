@@ -1,5 +1,6 @@
-// A mission in the window: the enemies drawn where the engine has them, W walking the view
-// forward, the weapon's shot on the muted mixer, and the pause panel drawn over the world.
+// A mission in the window: the enemies drawn where the engine has them, heads above bodies,
+// W walking the view forward, the weapon's shot on the muted mixer, the pause panel drawn over
+// the world, and a grenade's blast drawn where it went off.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,24 @@ std::optional<glm::ivec2> Project(const nlohmann::json& camera, glm::vec3 point)
 // The figures' colours (resources/desktop/looks.json), lit or in shade.
 bool EnemyColour(Rgb c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; }
 bool TeamColour(Rgb c) { return c.b > 60 && c.b > 2 * c.r && c.b > c.g + 30; }
+// A blast's orange or its hot core, over whatever shows through them.
+bool BlastColour(Rgb c) { return c.r > 200 && c.g > c.b + 50 && c.r > c.b + 90; }
+
+// Where the `tree` answer has the object at `path` in the world.
+std::optional<glm::vec3> WorldPosition(const nlohmann::json& treeAnswer, const std::string& path) {
+    for (const auto& n : treeAnswer["nodes"])
+        if (n.value("path", "") == path) return Vec(n["position"]);
+    return std::nullopt;
+}
+
+// Whether a pixel within `reach` of `at` passes `test`.
+template <class Test>
+bool Near(const Shot& shot, glm::ivec2 at, int reach, Test test) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (test(shot.At(at.x + dx, at.y + dy))) return true;
+    return false;
+}
 
 // Whether a window pixel lies under a drawn picture or text of the UI (which is on top).
 bool UnderUi(const nlohmann::json& treeAnswer, glm::ivec2 p) {
@@ -52,9 +71,9 @@ bool UnderUi(const nlohmann::json& treeAnswer, glm::ivec2 p) {
     return false;
 }
 
-TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) {
+TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndABlast) {
     auto run = Play(squadtest::Lines({
-                        R"({"cmd":"boot","scene":"GamePlay_1","seed":3})",
+                        R"({"cmd":"boot","scene":"GamePlay_1","seed":3,"prefs":{"TotalGernades":3}})",
                         R"({"cmd":"advance","seconds":7})",
                         R"({"cmd":"tap","target":"GameplayCanvas/ObjectivePanel/ObjectiveOkBtn"})",
                         R"({"cmd":"advance","frames":2})",
@@ -75,18 +94,24 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) 
                         R"({"cmd":"advance","frames":2})",
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("paused.png") + R"("})",
+                        R"({"cmd":"tap","target":"ResumeBtn"})",
+                        R"({"cmd":"key","name":"G"})",
+                        R"({"cmd":"advance","seconds":2.6})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"window"})",
+                        R"({"cmd":"screenshot","file":")" + File("blast.png") + R"("})",
                     }),
-                    600, {"--mute"});
+                    900, {"--mute"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 21u) << run.out;
+    ASSERT_EQ(answers.size(), 27u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     Shot before = ReadShot(File("before.png")), after = ReadShot(File("after.png")),
          paused = ReadShot(File("paused.png"));
     ASSERT_TRUE(before.ok() && after.ok() && paused.ok()) << before.error << after.error << paused.error;
 
     // Every live character in view and not behind the UI is drawn at its projected place
-    // (its body's centre) in its side's colour.
+    // (its body's centre) in its side's colour, and so is its head, above the body.
     const auto& camera = answers[5]["camera"];
     ASSERT_TRUE(camera.is_object()) << answers[5].dump();
     int inView = 0, enemies = 0;
@@ -104,6 +129,13 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) 
                 found = team ? TeamColour(c) : EnemyColour(c);
             }
         EXPECT_TRUE(found) << e["name"] << " at " << at->x << "," << at->y << " shows " << before.At(at->x, at->y);
+        auto headAt = WorldPosition(answers[6], e["path"].get<std::string>() + "/Head");
+        ASSERT_TRUE(headAt) << "no head under " << e["path"];
+        auto head = Project(camera, *headAt);
+        if (!head || UnderUi(answers[6], *head)) continue;
+        EXPECT_LT(head->y, at->y) << e["name"];
+        EXPECT_TRUE(Near(before, *head, 1, team ? TeamColour : EnemyColour))
+            << e["name"] << "'s head at " << head->x << "," << head->y << " shows " << before.At(head->x, head->y);
     }
     EXPECT_GE(enemies, 1) << "the fixture looks at no enemy (" << inView << " characters in view)";
 
@@ -134,6 +166,18 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingAndThePausePanelOnTop) 
         right = static_cast<int>(r[2]) - 4;
     EXPECT_EQ(paused.At(left, y).Distance(paused.At(right, y)), 0);
     EXPECT_GT(paused.At(left, y).Distance(after.At(left, y)), 30) << "the button was there before the pause";
+
+    // G throws a grenade ahead; 2.6 seconds on it has gone off, and its blast is drawn round
+    // where the engine has it (a little above its centre, which is on the ground).
+    Shot blast = ReadShot(File("blast.png"));
+    ASSERT_TRUE(blast.ok()) << blast.error;
+    auto explosion = WorldPosition(answers[24], "Explosion");
+    ASSERT_TRUE(explosion) << "no explosion in the scene after the throw";
+    auto centre = Project(answers[25]["camera"], *explosion + glm::vec3(0, 0.5f, 0));
+    ASSERT_TRUE(centre) << "the blast is out of view";
+    ASSERT_FALSE(UnderUi(answers[24], *centre));
+    EXPECT_TRUE(Near(blast, *centre, 4, BlastColour)) << "the blast's place shows " << blast.At(centre->x, centre->y);
+    EXPECT_FALSE(Near(after, *centre, 4, BlastColour)) << "that colour was there before the throw";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // helicopter rule, the registry and its hooks, weapons, AI, the player's death and blasts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -724,6 +725,23 @@ TEST(FpsBlast, GrenadeDamagesOnlyInsideRadius) {
     EXPECT_LT(nearHp, 1000);
     EXPECT_GT(nearHp, 1000 - 100);  // falloff: not the full damage 2 units out
     EXPECT_FLOAT_EQ(far->GetComponent<CharacterDamage>()->hitPoints, 1000);
+
+    // The blast leaves an explosion to be seen where it went off, as large, for its lifetime;
+    // an explosive object's blast does the same.
+    auto explosions = FindObjectsOfType<Explosion>();
+    ASSERT_EQ(explosions.size(), 1u);
+    EXPECT_FLOAT_EQ(explosions[0]->radius, 6);
+    Vector3 blastAt = explosions[0]->transform()->position();  // where it fell in its fuse
+    EXPECT_LT(std::fabs(blastAt.x - at.x) + std::fabs(blastAt.z - at.z), 0.1f);
+    EXPECT_GT(explosions[0]->Progress(), 0.0f);
+    EXPECT_LT(explosions[0]->Progress(), 1.0f);
+    GameObject* barrel = GameObject::Create("Barrel");
+    barrel->transform()->setPosition({30, 0, 0});
+    barrel->AddComponent<ExplosiveObject>()->blast.radius = 3;
+    barrel->GetComponent<ExplosiveObject>()->ApplyDamage(5);
+    EXPECT_EQ(FindObjectsOfType<Explosion>().size(), 2u);
+    w.rt.StepSeconds(Explosion::kLifetime + 0.1f);
+    EXPECT_TRUE(FindObjectsOfType<Explosion>().empty());
 }
 
 TEST(FpsPickups, HealthPickupHealsNotesAndRemoves) {

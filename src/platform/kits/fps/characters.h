@@ -139,6 +139,7 @@ public:
     Ref<Animator> animator;      // gets bool "Dead" when it falls
     Ref<GameObject> gun;         // dropped as a pickup when it falls
     Template gunPickup;          // what the dropped gun becomes
+    int gunWeaponNumber = 0;     // the weapon the gun in hand is (0: not known), for its look
     std::vector<Template> rewardItems;
     int pickedReward = -1;  // index into rewardItems, re-drawn each time it is enabled
     Clip deathSound, painSound;

@@ -6,6 +6,7 @@
 
 #include "platform/kits/fps/characters.h"
 #include "platform/kits/fps/player.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 
 namespace engine::fps {
@@ -69,6 +70,21 @@ int ApplyBlast(Vector3 center, const BlastDef& blast, const GameObject* source) 
     return reached;
 }
 
+float Explosion::Progress() const {
+    if (!(lifetime > 0.0f)) return 1.0f;
+    return std::clamp((Time::time() - startTime) / lifetime, 0.0f, 1.0f);
+}
+
+GameObject* Explosion::Spawn(Vector3 center, float radius) {
+    GameObject* g = GameObject::Create("Explosion");
+    g->transform()->setPosition(center);
+    auto* e = g->AddComponent<Explosion>();
+    e->radius = std::max(0.0f, radius);
+    e->startTime = Time::time();
+    Destroy(g, e->lifetime);
+    return g;
+}
+
 void ExplosiveObject::ApplyDamage(float damage) {
     if (exploded || !(damage > 0.0f)) return;
     hitPoints -= damage;
@@ -79,8 +95,10 @@ void ExplosiveObject::Explode() {
     if (exploded) return;
     exploded = true;  // before the blast, so a chain of barrels cannot come back here
     Vector3 at = transform()->position();
+    const float radius = blast.radius;
     Ref<ExplosiveObject> self = this;
     ApplyBlast(at, blast, gameObject());
+    Explosion::Spawn(at, radius);
     if (explosionSound) PlayClipAtPoint(explosionSound, at, 1.0f);
     if (self && removeOnExplode) Destroy(gameObject());
 }

@@ -19,6 +19,22 @@ struct BlastDef {
 // explosives) it reached.
 int ApplyBlast(Vector3 center, const BlastDef& blast, const GameObject* source = nullptr);
 
+// What a blast leaves to be seen: an object "Explosion" at its centre that lives `lifetime`
+// seconds of game time and is then removed. It takes no part in play (no collider); the
+// window draws it as a growing, fading ball.
+class Explosion : public Behaviour {
+public:
+    static constexpr float kLifetime = 0.9f;
+    float radius = 6.0f;
+    float lifetime = kLifetime;
+    float startTime = 0.0f;  // game time of the blast
+
+    // 0 at the blast, 1 when it is removed.
+    float Progress() const;
+    // Made by grenades and explosive objects when they go off.
+    static GameObject* Spawn(Vector3 center, float radius);
+};
+
 class ExplosiveObject : public Behaviour {
 public:
     float hitPoints = 1.0f;

@@ -180,6 +180,7 @@ GameObject* BuildCharacter(const CharacterDef& def) {
         gun->transform()->setLocalPosition({0.3f, 0.2f, 0.4f});
         damage->gun = gun;
         int number = def.gunWeaponNumber;
+        damage->gunWeaponNumber = number;
         Clip sound = ClipNamed(def.gunPickupSound);
         damage->gunPickup = Template{def.name + " Gun Pickup", [number, sound] {
                                          GameObject* g = GameObject::Create("Weapon Pickup");

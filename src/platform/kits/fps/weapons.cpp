@@ -253,6 +253,7 @@ void Grenade::Explode() {
     blast.fromPlayer = fromPlayer;
     Vector3 at = transform()->position();
     ApplyBlast(at, blast, gameObject());
+    Explosion::Spawn(at, blastRadius);
     if (explosionSound) PlayClipAtPoint(explosionSound, at, 1.0f);
     Destroy(gameObject());
 }
