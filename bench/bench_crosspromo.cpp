@@ -26,22 +26,11 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/settings/settings.h"
 #include "scenes/build_list.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "support/encoded_picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteTo(void* context, void* data, int size) {
-    static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
-}
 
 // Noise compresses badly, so the file is large and its decode slow: the worst case a
 // promoted app's artwork can be within the limits.
@@ -50,8 +39,7 @@ void WriteLargeJpg(const fs::path& path) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(side) * side * 3);
     std::mt19937 gen(7);
     for (auto& c : rgb) c = static_cast<unsigned char>(gen());
-    std::ofstream out(path, std::ios::binary);
-    stbi_write_jpg_to_func(&WriteTo, &out, side, side, 3, rgb.data(), 90);
+    std::ofstream(path, std::ios::binary) << picturetest::EncodeJpg(side, side, rgb, 90);
 }
 
 struct Server {

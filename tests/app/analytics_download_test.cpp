@@ -16,6 +16,7 @@
 #include "scenes/build_list.h"
 #include "sdk_common/tark_config_download.h"
 #include "support/runtime_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 using engine::analyticssdk::Analytics;
@@ -24,16 +25,6 @@ using squad::ConfigServer;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Folder {
-    explicit Folder(const std::string& tag)
-        : path(fs::temp_directory_path() / ("squad-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 Settings ServerSettings(const std::string& baseUrl, int timeoutSeconds) {
     Settings s;
@@ -53,8 +44,7 @@ struct Boot {
         Settings::SetCurrent(ServerSettings(baseUrl, 10));
         TarkLastGoodDocument::directory = kept;
         EXPECT_TRUE(run.runtime().BootScene(0));
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!StepEnded() && std::chrono::steady_clock::now() < until) run.StepFrames(1);
+        run.StepUntil(StepEnded, std::chrono::seconds(15), std::chrono::milliseconds(0));
     }
     AnalyticsConfigSource source() const { return TarkAnalyticsServerController::Instance().source; }
     TarkAnalyticsManager& manager() { return *TarkAnalyticsManager::Instance(); }
@@ -64,17 +54,17 @@ struct Boot {
 };
 
 TEST(AnalyticsDownload, EachAnswerEndsInTheDocumentedConfiguration) {
-    Folder root("analytics-root");
-    Folder kept("analytics-kept");
-    Boot::kept = kept.path;
-    const fs::path doc = root.path / "TarkAnalytics" / (Settings().packageName + ".json");
-    const fs::path keptFile = kept.path / TarkAnalyticsServerController::kLastGoodFile;
+    TempDir root("analytics-root");
+    TempDir kept("analytics-kept");
+    Boot::kept = kept.path();
+    const fs::path doc = root.path() / "TarkAnalytics" / (Settings().packageName + ".json");
+    const fs::path keptFile = kept.path() / TarkAnalyticsServerController::kLastGoodFile;
     // Debug mode on only here, so each outcome shows which copy it read.
     const std::string served = R"({"AnalyticsEnabled": true, "DebugMode": true, "AnalyticsIDs": {"FlurryID": "s"}})";
 
     ConfigServer server;
     std::string error;
-    ASSERT_TRUE(server.Start(root.path, 0, &error)) << error;
+    ASSERT_TRUE(server.Start(root.path(), 0, &error)) << error;
     {
         // No document for the package (404) and nothing kept: the resource copy.
         Boot b(server.BaseUrl());
@@ -124,10 +114,10 @@ TEST(AnalyticsDownload, EachAnswerEndsInTheDocumentedConfiguration) {
 }
 
 TEST(AnalyticsDownload, AServerThatNeverAnswersDoesNotHoldTheSplashsFrames) {
-    Folder root("analytics-slow");
+    TempDir root("analytics-slow");
     ConfigServer server;
     std::string error;
-    ASSERT_TRUE(server.Start(root.path, 0, &error)) << error;
+    ASSERT_TRUE(server.Start(root.path(), 0, &error)) << error;
     server.SetFaults({0, 1.6, std::nullopt});  // longer than the time-out
 
     RuntimeOptions options;

@@ -16,6 +16,7 @@
 #include "platform/settings/settings.h"
 #include "scenes/build_list.h"
 #include "support/runtime_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 using squad::ConfigServer;
@@ -24,24 +25,6 @@ using squad::ConfigServerFaults;
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag)
-        : path_(fs::temp_directory_path() / ("squad-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    void Write(const fs::path& rel, const std::string& text) const {
-        fs::create_directories((path_ / rel).parent_path());
-        std::ofstream(path_ / rel, std::ios::binary) << text;
-    }
-
-private:
-    fs::path path_;
-};
 
 TEST(ConfigServerTest, ResolvesOnlyPathsInsideTheRoot) {
     TempDir root("cfg-root");
@@ -110,11 +93,7 @@ struct Boot {
         Settings::SetCurrent(s);
         TarkLastGoodDocument::directory = lastGood;
         EXPECT_TRUE(run.runtime().BootScene(0));
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds + 5);
-        while (Source() == AdsConfigSource::None && std::chrono::steady_clock::now() < until) {
-            run.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        run.StepUntil([this] { return Source() != AdsConfigSource::None; }, std::chrono::seconds(timeoutSeconds + 5));
     }
     AdsConfigSource Source() const { return AdMediationServerController::Instance().source; }
     TarkAdsManager& manager() { return *TarkAdsManager::Instance(); }

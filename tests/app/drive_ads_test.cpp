@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/config_server.h"
 #include "platform/resources/resources.h"
 #include "platform/settings/settings.h"
 #include "run_squad.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -17,13 +17,12 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(DriveAds, ReadsTheConfigurationAndTheManagerAndWatchesTheMenuVideo) {
-    fs::path root = fs::temp_directory_path() / ("squad-drive-ads-" + std::to_string(::getpid()));
-    fs::create_directories(root / "AdsMediation");
-    std::ofstream(root / "AdsMediation" / (engine::Settings().packageName + ".json"))
-        << *engine::Resources::LoadText("AdsData");
+    TempDir root("drive-ads");
+    root.Write(fs::path("AdsMediation") / (engine::Settings().packageName + ".json"),
+               *engine::Resources::LoadText("AdsData"));
     squad::ConfigServer server;
     std::string error;
-    ASSERT_TRUE(server.Start(root, 0, &error)) << error;
+    ASSERT_TRUE(server.Start(root.path(), 0, &error)) << error;
 
     std::vector<json> script = {
         {{"cmd", "boot"}, {"scene", 0}, {"settings", {{"configServerBrisco", server.BaseUrl()}}}},
@@ -39,12 +38,8 @@ TEST(DriveAds, ReadsTheConfigurationAndTheManagerAndWatchesTheMenuVideo) {
         {{"cmd", "ads"}, {"history", 0}},
         {{"cmd", "quit"}},
     };
-    std::string text;
-    for (const json& line : script) text += line.dump() + "\n";
-    auto run = squadtest::RunSquad({"drive"}, text);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto a = run.Answers();
-    ASSERT_EQ(a.size(), script.size()) << run.out;
+    std::vector<json> a;
+    ASSERT_NO_FATAL_FAILURE(squadtest::DriveScript(script, &a));
 
     EXPECT_EQ(a[2]["source"], "download") << a[2];
     EXPECT_EQ(a[3]["fill"], 0);
@@ -63,7 +58,6 @@ TEST(DriveAds, ReadsTheConfigurationAndTheManagerAndWatchesTheMenuVideo) {
     EXPECT_EQ(after["pendingCallback"], false);
     EXPECT_EQ(after["recentRewards"].back()["paid"], true);
     server.Stop();
-    fs::remove_all(root);
 }
 
 }  // namespace

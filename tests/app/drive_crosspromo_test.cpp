@@ -30,12 +30,8 @@ TEST(DriveCrossPromo, ReadsTheIconAndTheInterstitialAndTheTreeNamesTheirPictures
         {{"cmd", "tree"}},
         {{"cmd", "quit"}},
     };
-    std::string text;
-    for (const json& line : script) text += line.dump() + "\n";
-    auto run = squadtest::RunSquad({"drive"}, text);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto a = run.Answers();
-    ASSERT_EQ(a.size(), script.size()) << run.out;
+    std::vector<json> a;
+    ASSERT_NO_FATAL_FAILURE(squadtest::DriveScript(script, &a));
 
     const json& icon = a[3]["icon"];
     EXPECT_EQ(icon["visible"], true) << a[3];

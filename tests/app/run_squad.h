@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace squadtest {
@@ -113,6 +115,18 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
 inline SquadRun Drive(const std::string& script, std::vector<std::string> globals = {}) {
     globals.push_back("drive");
     return RunSquad(globals, script);
+}
+
+// Drives the binary with one JSON command a line and gives its answers, one per command.
+// A run that fails or answers short is a fatal failure with what it wrote in view, so a
+// caller wraps it in ASSERT_NO_FATAL_FAILURE before reading the answers.
+inline void DriveScript(const std::vector<nlohmann::json>& script, std::vector<nlohmann::json>* answers) {
+    std::string text;
+    for (const nlohmann::json& line : script) text += line.dump() + "\n";
+    SquadRun run = Drive(text);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    *answers = run.Answers();
+    ASSERT_EQ(answers->size(), script.size()) << run.out;
 }
 
 }  // namespace squadtest

@@ -6,6 +6,7 @@
 //
 //   run.StepSeconds(3.0);             // simulated time, frame by frame
 //   run.StepFrames(2);
+//   run.StepUntil([&] { return request.isDone(); });  // work on other threads, bounded
 //   run.prefs().HasKey("Cash");       // the store this run writes to
 //   run.LogCount("Pop up Disable");   // captured engine log lines equal to a text
 //
@@ -14,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
@@ -34,6 +38,17 @@ public:
 
     void StepFrames(int frames = 1) { runtime_->StepFrames(frames); }
     void StepSeconds(double seconds) { runtime_->StepSeconds(seconds); }
+    // Steps frames until `done` holds or `limit` of real time has passed, napping between
+    // frames so that work on other threads (a web request, a server) gets on; answers done().
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5),
+                   std::chrono::milliseconds nap = std::chrono::milliseconds(2)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            StepFrames(1);
+            if (nap.count() > 0) std::this_thread::sleep_for(nap);
+        }
+        return done();
+    }
 
     // Captured log lines of this run.
     static bool LogContains(std::string_view text) { return engine::Log::Contains(text); }

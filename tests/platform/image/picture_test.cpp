@@ -8,25 +8,14 @@
 #include <vector>
 
 #include "platform/image/picture.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "support/encoded_picture.h"
 
 using namespace engine;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    auto* p = static_cast<std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
+Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // 3x2: each pixel (x, y) is (10x, 100y, 7, 255 - x) so a wrong row or column order shows.
 Bytes Pixels3x2() {
@@ -37,17 +26,12 @@ Bytes Pixels3x2() {
     return rgba;
 }
 
-Bytes Png3x2() {
-    Bytes out, rgba = Pixels3x2();
-    stbi_write_png_to_func(&Append, &out, 3, 2, 4, rgba.data(), 3 * 4);
-    return out;
-}
+Bytes Png3x2() { return ToBytes(picturetest::EncodePng(3, 2, Pixels3x2())); }
 
 Bytes Jpg16x8() {
-    Bytes out, rgb;
+    Bytes rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 90});
-    stbi_write_jpg_to_func(&Append, &out, 16, 8, 3, rgb.data(), 95);
-    return out;
+    return ToBytes(picturetest::EncodeJpg(16, 8, rgb, 95));
 }
 
 // A PNG signature and a header chunk claiming w x h; no pixel data follows.

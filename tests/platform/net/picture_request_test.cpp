@@ -8,37 +8,20 @@
 #include <thread>
 
 #include "platform/net/web_request.h"
+#include "support/encoded_picture.h"
 #include "support/runtime_fixture.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 using namespace engine;
 using namespace std::chrono_literals;
 
 namespace {
 
-void Append(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
 std::string Png(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
-    std::string out;
-    stbi_write_png_to_func(&Append, &out, w, h, 4, rgba.data(), w * 4);
-    return out;
+    return picturetest::EncodePng(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 200));
 }
 
 std::string Jpg(int w, int h) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3, 90);
-    std::string out;
-    stbi_write_jpg_to_func(&Append, &out, w, h, 3, rgb.data(), 80);
-    return out;
+    return picturetest::EncodeJpg(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 90), 80);
 }
 
 class PictureRequestTest : public RuntimeFixture {
@@ -63,12 +46,7 @@ protected:
     }
     std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     bool StepUntilDone(const WebRequest& r) {
-        auto end = std::chrono::steady_clock::now() + 5s;
-        while (!r.isDone() && std::chrono::steady_clock::now() < end) {
-            StepFrames(1);
-            std::this_thread::sleep_for(2ms);
-        }
-        return r.isDone();
+        return StepUntil([&r] { return r.isDone(); });
     }
 
     httplib::Server server_;

@@ -124,12 +124,7 @@ class WebRequestTest : public RuntimeFixture {
 protected:
     // Network completion is asynchronous: step frames with a short real sleep, bounded.
     bool StepUntilDone(const WebRequest& r) {
-        auto end = std::chrono::steady_clock::now() + 5s;
-        while (!r.isDone() && std::chrono::steady_clock::now() < end) {
-            StepFrames(1);
-            std::this_thread::sleep_for(2ms);
-        }
-        return r.isDone();
+        return StepUntil([&r] { return r.isDone(); });
     }
     TestServer server;
 };
