@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -60,6 +63,13 @@ std::vector<Uint8> ToneWav() {
     return wav;
 }
 
+// A clip's samples at another pitch. The chunk plays the vector's bytes without owning them
+// (it is destroyed first).
+struct Resampled {
+    std::vector<Sint16> samples;
+    ChunkPtr chunk;
+};
+
 // The process's side of the sound: the open device, the index of the build's sounds and the
 // chunks loaded so far (they outlive runs, like the files).
 struct Device {
@@ -69,6 +79,8 @@ struct Device {
     std::map<std::string, std::string, std::less<>> files;  // clip name -> file name
     std::unordered_map<std::string, ChunkPtr> chunks;
     std::unordered_map<std::string, bool> isTone;
+    std::map<std::pair<std::string, long>, Resampled> pitched;  // by clip and pitch in hundredths
+    bool warnedPitch = false;
     ChunkPtr tone;
     bool warnedTone = false;
     int channels = 0;
@@ -136,6 +148,58 @@ Mix_Chunk* ChunkFor(const std::string& clip, bool* tone) {
     return chunk;
 }
 
+// `base` played `pitch` times as fast (backwards for a negative pitch), made once per clip and
+// pitch; `base` itself at pitch 1, nullptr at pitch 0. Linear interpolation between frames is
+// enough for the game's effects, which are short and noisy.
+Mix_Chunk* PitchedChunk(const std::string& clip, Mix_Chunk* base, float pitch) {
+    const long hundredths = std::lround(pitch * 100.0f);
+    if (hundredths == 100) return base;
+    if (hundredths == 0) return nullptr;
+    Device& d = TheDevice();
+    const auto key = std::make_pair(clip, hundredths);
+    if (auto it = d.pitched.find(key); it != d.pitched.end()) return it->second.chunk.get();
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1) {
+        if (!d.warnedPitch) {
+            d.warnedPitch = true;
+            engine::Log::Warning("sound: the device's sample format cannot be resampled; every clip plays at pitch 1");
+        }
+        return base;
+    }
+    const auto ch = static_cast<std::size_t>(channels);
+    const std::size_t frames = base->alen / (sizeof(Sint16) * ch);
+    if (frames == 0) return base;
+    const double step = static_cast<double>(std::labs(hundredths)) / 100.0;
+    const auto outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(frames) / step));
+    const auto* in = reinterpret_cast<const Sint16*>(base->abuf);
+    Resampled r;
+    r.samples.resize(outFrames * ch);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        double at = std::min(static_cast<double>(i) * step, static_cast<double>(frames - 1));
+        if (hundredths < 0) at = static_cast<double>(frames - 1) - at;
+        const auto i0 = static_cast<std::size_t>(at);
+        const std::size_t i1 = std::min(i0 + 1, frames - 1);
+        const double frac = at - static_cast<double>(i0);
+        for (std::size_t c = 0; c < ch; ++c)
+            r.samples[i * ch + c] =
+                static_cast<Sint16>(std::lround(in[i0 * ch + c] * (1.0 - frac) + in[i1 * ch + c] * frac));
+    }
+    r.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(r.samples.data()),
+                                    static_cast<Uint32>(r.samples.size() * sizeof(Sint16))));
+    if (!r.chunk) return base;
+    return d.pitched.emplace(key, std::move(r)).first->second.chunk.get();
+}
+
+// Seconds of sound in a chunk at the device's rate.
+double ChunkSeconds(const Mix_Chunk* chunk) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels < 1) return 0;
+    const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    return static_cast<double>(chunk->alen) / (static_cast<double>(rate) * channels * std::max(bytes, 1));
+}
+
 class MixerBackend final : public engine::AudioBackend {
 public:
     MixerBackend() { Current() = this; }
@@ -154,8 +218,11 @@ public:
         v.info.clip = voice.clip->name;
         v.info.loop = voice.loop;
         v.ignoreListenerPause = voice.ignoreListenerPause;
+        v.info.pitch = voice.pitch;
         Mix_Chunk* chunk = ChunkFor(voice.clip->name, &v.info.tone);
+        if (chunk) chunk = PitchedChunk(voice.clip->name, chunk, voice.pitch);
         if (!chunk) return;
+        v.info.seconds = ChunkSeconds(chunk);
         int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
         if (channel < 0 && TheDevice().channels < kMaxChannels) {
             TheDevice().channels = Mix_AllocateChannels(std::min(kMaxChannels, TheDevice().channels * 2));
@@ -281,10 +348,12 @@ void StopSound() {
     if (!d.open) return;
     engine::AudioSystem::SetBackendFactory({});
     Mix_HaltChannel(-1);
+    d.pitched.clear();
     d.chunks.clear();
     d.isTone.clear();
     d.tone.reset();
     d.warnedTone = false;
+    d.warnedPitch = false;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d.open = false;

@@ -5,8 +5,11 @@
 // system; the device and the loaded sounds stay). Each voice the engine starts gets a mixer
 // channel; stop, pause, volume, the listener's volume and pause follow on that channel. The
 // samples are the files the build made (tools/gen-sounds, listed in its index.txt); a clip
-// without one plays a short tone, with one warning, so no game sound is silent. Pitch is not
-// followed: the mixer has no pitch control.
+// without one plays a short tone, with one warning, so no game sound is silent. The mixer has
+// no pitch control, so a voice at another pitch plays its clip resampled, once per clip and
+// pitch (to a hundredth), and backwards for a negative one; at pitch 0 a voice never moves on
+// and is not heard. A pitch changed while a voice sounds is not followed: the engine hands the
+// back end a voice's pitch only when it starts.
 //
 // Without an audio device the game runs on, muted, with one warning: the engine keeps its
 // null back end. With `mute` the mixer runs as usual at master volume 0, so what it plays can
@@ -40,6 +43,8 @@ struct MixerVoice {
     bool loop = false;
     int volume = 0;  // the channel's volume, 0..128
     bool tone = false;  // the clip had no file and sounds as a tone
+    float pitch = 1.0f;
+    double seconds = 0;  // how long the channel's sound lasts at the mixer's rate
 };
 
 // The voices of the current run's mixer back end, by voice id; empty without one.

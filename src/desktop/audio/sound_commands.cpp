@@ -18,7 +18,9 @@ squad::DriveAnswer Mixer(squad::DriveSession&, squad::DriveArgs&) {
                           {"paused", v.paused},
                           {"loop", v.loop},
                           {"volume", v.volume},
-                          {"tone", v.tone}});
+                          {"tone", v.tone},
+                          {"pitch", squad::DriveFloat(v.pitch)},
+                          {"seconds", squad::DriveFloat(static_cast<float>(v.seconds))}});
     return squad::DriveAnswer::Ok({{"open", SoundStarted()}, {"master", MasterVolume()}, {"voices", std::move(voices)}});
 }
 

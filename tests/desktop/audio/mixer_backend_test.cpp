@@ -157,6 +157,41 @@ TEST_F(MixerTest, ListenerVolumePauseExemptionsAndClipsWithoutAFile) {
     EXPECT_FALSE(VoiceOf("not made either"));
 }
 
+// The mixer has no pitch control: a voice at another pitch plays its clip resampled, as long as
+// the engine says it sounds (length / |pitch|), backwards below 0; at pitch 0 it is not heard.
+TEST_F(MixerTest, AVoiceAtAnotherPitchPlaysItsClipResampledToItsLength) {
+    ASSERT_TRUE(desktop::StartSound({.mute = true}));
+    TestRun run;
+    const std::string clip = "reload_heavy";  // long enough for a hundredth of a second to tell
+    ASSERT_FALSE(desktop::SoundFileOf(clip).empty());
+    AudioClipPtr c = AudioClips::Register(clip, 1.7);
+    struct Case {
+        float pitch;
+        double ratio;  // of the length at pitch 1
+    };
+    double normal = 0;
+    for (const Case& k : {Case{1.0f, 1.0}, Case{2.0f, 0.5}, Case{0.5f, 2.0}, Case{-1.0f, 1.0}, Case{2.0f, 0.5}}) {
+        SCOPED_TRACE(k.pitch);
+        auto* player = TestRun::Spawn<AudioSource>("Player", c);
+        player->playOnAwake = false;
+        player->setPitch(k.pitch);
+        player->Play();
+        auto v = VoiceOf(clip);
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(v->playing);
+        EXPECT_FLOAT_EQ(v->pitch, k.pitch);
+        if (k.pitch == 1.0f) normal = v->seconds;
+        EXPECT_NEAR(v->seconds, normal * k.ratio, 0.01);
+        player->Stop();
+    }
+    EXPECT_NEAR(normal, 1.7, 0.05) << "the file the build made";
+    auto* still = TestRun::Spawn<AudioSource>("Still", c);
+    still->setPitch(0.0f);
+    still->Play();
+    EXPECT_FALSE(VoiceOf(clip)) << "a voice that never moves on is not heard";
+    EXPECT_TRUE(still->isPlaying()) << "while the engine keeps it sounding";
+}
+
 TEST_F(MixerTest, WithoutAnAudioDeviceTheGameRunsOnMutedWithOneWarning) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     TestRun run;
