@@ -146,6 +146,10 @@ public:
     // Replays (drive_replay.h). From now on the session is written to `out` as a replay script.
     void Record(std::ostream& out);
     bool recording() const { return recorder_ != nullptr; }
+    // A portable command a front end carried out by itself, outside any command of the script
+    // (the window's focus going and coming back: `pause`, `resume`), written to the recording
+    // where it happened so the replay carries it out there too.
+    void RecordOutside(const engine::Json& command);
     // The run's clock (null before a boot): a replay forces its recorded steps through it.
     SessionClock* clock() { return clock_; }
     // Set once recorded frames were played: the session ends by printing its digest.

@@ -203,6 +203,10 @@ void ReplayRecorder::Finish(const StateDigest& digest) {
 
 void ReplayRecorder::SampleInput() { Input(InputLine(CurrentInput())); }
 
+void DriveSession::RecordOutside(const Json& command) {
+    if (recorder_ && booted() && RecordsFrames()) recorder_->Command(command);
+}
+
 bool OpenReplayFile(const std::string& path, std::ofstream& out, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {

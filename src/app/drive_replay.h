@@ -4,8 +4,10 @@
 // frame they were given in; the time between them is written as `frame` lines with each
 // frame's time step (a run of equal steps is one line), so a session on the wall clock plays
 // back with exactly the steps it had. Input that did not come from a command (the window's
-// mouse and keys) is written as `input` lines (held touch buttons, axes, keys) and `pressat`
-// lines (a click at a point of the screen), each before the frame that saw it. The boot line
+// mouse and keys) is written as `input` lines (held touch buttons, axes, keys, sampled as the
+// frame starts, so as the game received them) and `pressat` lines (a click at a point of the
+// screen), each before the frame that saw it; the window's focus is written as the `pause`
+// and `resume` commands that do the same (DriveSession::RecordOutside). The boot line
 // carries the seed. The last line is `digest` with the state the session ended on, which the
 // playback checks.
 //

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "desktop/desktop_input.h"
+#include "desktop/dev_overlay.h"
 #include "desktop/world_renderer.h"
 #include "platform/ui/ui_query.h"
 
@@ -15,6 +16,16 @@ namespace {
 constexpr double kMaxLook = 10000;
 
 Json Floats(engine::Vector2 v) { return Json::array({DriveFloat(v.x), DriveFloat(v.y)}); }
+
+int MouseButtonOf(DriveArgs& args, bool* ok) {
+    *ok = true;
+    if (!args.Has("button")) return SDL_BUTTON_LEFT;
+    auto b = args.String("button");
+    if (b && (*b == "left" || *b == "right")) return *b == "left" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+    if (b) args.Problem("key \"button\": " + Quoted(*b) + " is not left or right");
+    *ok = false;
+    return 0;
+}
 
 DriveAnswer Click(DriveSession& s, DriveArgs& args, WindowControl& w) {
     const UiToWindow map = w.uiMap();
@@ -33,13 +44,9 @@ DriveAnswer Click(DriveSession& s, DriveArgs& args, WindowControl& w) {
         if (!x || !y) return args.Fail();
         px = static_cast<float>(*x), py = static_cast<float>(*y);
     }
-    int button = SDL_BUTTON_LEFT;
-    if (args.Has("button")) {
-        auto b = args.String("button");
-        if (!b) return args.Fail();
-        if (*b != "left" && *b != "right") return DriveAnswer::Fail("key \"button\": " + Quoted(*b) + " is not left or right");
-        button = *b == "left" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
-    }
+    bool buttonOk = false;
+    int button = MouseButtonOf(args, &buttonOk);
+    if (!buttonOk) return args.Fail();
     engine::GameObject* under = engine::ui::HitTest(map.ToUi(px, py));
     Json fields = {{"at", Json::array({DriveFloat(px), DriveFloat(py)})},
                    {"under", under ? Json(under->transform()->Path()) : Json(nullptr)}};
@@ -73,6 +80,79 @@ DriveAnswer Look(DriveSession& s, DriveArgs& args, WindowControl& w) {
     return DriveAnswer::Ok();
 }
 
+DriveAnswer EventCmd(DriveSession&, DriveArgs& args, WindowControl& w) {
+    auto type = args.String("type");
+    if (!type) return args.Fail();
+    SDL_Event e{};
+    const std::uint32_t id = w.windowId();
+    auto point = [&](std::int32_t* x, std::int32_t* y) {
+        auto px = args.Number("x", 0, w.windowSize().x - 1);
+        auto py = px ? args.Number("y", 0, w.windowSize().y - 1) : std::nullopt;
+        if (!py) return false;
+        *x = static_cast<std::int32_t>(*px), *y = static_cast<std::int32_t>(*py);
+        return true;
+    };
+    if (*type == "focus_lost" || *type == "focus_gained") {
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = *type == "focus_lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+    } else if (*type == "close") {
+        e.type = SDL_QUIT;
+    } else if (*type == "key_down" || *type == "key_up") {
+        auto name = args.String("name");
+        if (!name) return args.Fail();
+        SDL_Keycode key = SDL_GetKeyFromName(name->c_str());
+        if (key == SDLK_UNKNOWN) return DriveAnswer::Fail("unknown key " + Quoted(*name));
+        e.type = *type == "key_down" ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = id;
+        e.key.state = *type == "key_down" ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    } else if (*type == "mouse_down" || *type == "mouse_up") {
+        bool ok = false;
+        int button = MouseButtonOf(args, &ok);
+        if (!ok || !point(&e.button.x, &e.button.y)) return args.Fail();
+        e.type = *type == "mouse_down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = static_cast<Uint8>(button);
+        e.button.state = *type == "mouse_down" ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+    } else if (*type == "mouse_move") {
+        if (!point(&e.motion.x, &e.motion.y)) return args.Fail();
+        std::optional<double> dx = 0, dy = 0;
+        if (args.Has("dx")) dx = args.Number("dx", -kMaxLook, kMaxLook);
+        if (dx && args.Has("dy")) dy = args.Number("dy", -kMaxLook, kMaxLook);
+        if (!dx || !dy) return args.Fail();
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.xrel = static_cast<std::int32_t>(*dx);
+        e.motion.yrel = static_cast<std::int32_t>(*dy);
+    } else {
+        return DriveAnswer::Fail("key \"type\": " + Quoted(*type) +
+                                 " is none of focus_lost, focus_gained, close, key_down, key_up, mouse_down, "
+                                 "mouse_up, mouse_move");
+    }
+    if (SDL_PushEvent(&e) < 0) return DriveAnswer::Fail(std::string("the event queue refused it: ") + SDL_GetError());
+    // Read by the next frame's events, not this answer's: the answer carries no frame.
+    return DriveAnswer::Ok({{"queued", *type}});
+}
+
+DriveAnswer OverlayCmd(DriveSession&, DriveArgs& args, WindowControl& w) {
+    if (args.Has("select")) {
+        auto path = args.String("select");
+        if (!path) return args.Fail();
+        w.overlay().Select(*path);
+    }
+    const OverlayModel& m = w.overlay().drawn();
+    return DriveAnswer::Ok({{"shown", w.overlay().shown()},
+                            {"figures", m.figures},
+                            {"treeNodes", m.treeNodes},
+                            {"treeRoots", m.treeRoots},
+                            {"selected", m.selected},
+                            {"details", m.details},
+                            {"log", m.log}});
+}
+
 DriveAnswer ScreenshotCmd(DriveSession&, DriveArgs& args, WindowControl& w) {
     auto file = args.String("file");
     if (!file) return args.Fail();
@@ -85,7 +165,11 @@ DriveAnswer ScreenshotCmd(DriveSession&, DriveArgs& args, WindowControl& w) {
 Json Vector3Json(engine::Vector3 v) { return Json::array({DriveFloat(v.x), DriveFloat(v.y), DriveFloat(v.z)}); }
 
 DriveAnswer WindowCmd(DriveSession& s, DriveArgs&, WindowControl& w) {
-    Json fields = {{"size", Floats(w.windowSize())}, {"ui", Floats(w.uiMap().screen)}, {"captured", w.mouseCaptured()}};
+    Json fields = {{"size", Floats(w.windowSize())},
+                   {"ui", Floats(w.uiMap().screen)},
+                   {"focused", w.focused()},
+                   {"captured", w.mouseCaptured()},
+                   {"notices", w.notices()}};
     // The view the world is drawn from, so a script can tell where a thing shows on screen.
     if (s.booted())
         if (auto view = MainView()) {
@@ -114,9 +198,19 @@ void AddWindowDriveCommands(DriveRegistry& r, WindowControl& w) {
            bind(KeyCmd)});
     r.Add({"look", {"dx", "dy"}, true, "{\"cmd\":\"look\",\"dx\":PX,\"dy\":PY} moves the captured mouse",
            bind(Look)});
+    r.Add({"event",
+           {"type", "name", "x", "y", "dx", "dy", "button"},
+           false,
+           "{\"cmd\":\"event\",\"type\":\"focus_lost\"|\"focus_gained\"|\"close\"|\"key_down\"|...} queues a window "
+           "event for the next frame",
+           bind(EventCmd)});
+    r.Add({"overlay", {"select"}, false,
+           "{\"cmd\":\"overlay\"[,\"select\":PATH]} what the developer overlay (F1) showed in the last frame",
+           bind(OverlayCmd)});
     r.Add({"screenshot", {"file"}, false, "{\"cmd\":\"screenshot\",\"file\":PATH} writes the window as a PNG",
            bind(ScreenshotCmd)});
-    r.Add({"window", {}, false, "{\"cmd\":\"window\"} the window's size and whether the mouse is captured",
+    r.Add({"window", {}, false,
+           "{\"cmd\":\"window\"} the window's size, focus, whether the mouse is captured, the address notices",
            bind(WindowCmd)});
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 #include "platform/kits/fps/player.h"
 #include "platform/kits/touch/touch_button.h"
@@ -217,8 +219,15 @@ void DesktopInput::MouseMotion(float px, float py, float dx, float dy, const UiT
         lookY_ -= dy * lookSensitivity;
         return;
     }
-    if (engine::GameObject* g = pressed_.get(); g && g->GetComponent<engine::Slider>())
-        engine::ui::PressAt(map.ToUi(px, py));
+    // A held slider follows the pointer wherever it goes, as far as its ends: the press lands
+    // on the slider's own row, so a drag past its end neither stops short of the end nor
+    // reaches whatever lies beyond.
+    if (engine::GameObject* g = pressed_.get(); g && g->GetComponent<engine::Slider>()) {
+        engine::Vector2 point = map.ToUi(px, py);
+        if (auto rect = engine::ui::RectOnScreen(*g))
+            point = {std::clamp(point.x, rect->xMin, rect->xMax), rect->Center().y};
+        engine::ui::PressAt(point);
+    }
 }
 
 void DesktopInput::BeforeFrame() {
@@ -258,6 +267,10 @@ void DesktopInput::ReleaseAll() {
     pressed_ = nullptr;
     pressedTouch_ = false;
     AfterFrame();
+}
+
+bool DesktopInput::PauseMission() {
+    return engine::FindObjectOfType<engine::fps::FPSPlayer>() && engine::ui::Press(kPauseButton);
 }
 
 bool DesktopInput::WantsCapture() const {

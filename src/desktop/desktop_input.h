@@ -63,6 +63,9 @@ public:
     void AfterFrame();
     // Focus lost or the run ended: every held key and button lets go.
     void ReleaseAll();
+    // In a mission being played, presses the display's pause button (as Escape does, without
+    // Escape's second meaning of resuming); false when there is none to press.
+    bool PauseMission();
 
     // Whether the mouse steers the view now (see the file comment); the window captures it.
     bool WantsCapture() const;

@@ -69,7 +69,8 @@ PlayRunner AddPlayFlags(CLI::App& play) {
         ->check(CLI::IsMember({"on", "off"}));
     play.add_flag("--mute", flags->mute, "play without sound (the mixer runs at volume 0)");
     play.add_option("--record", flags->record, "write the session to this file as a replay");
-    play.add_option("--replay", flags->replay, "play a recorded session back in the window (instead of --drive)");
+    play.add_option("--replay", flags->replay, "play a recorded session back in the window (instead of --drive); the live mouse and keys "
+                    "reach nothing (Escape ends it), and the window closes where the recording ends");
 
     return [flags](const PlayContext& context) -> int {
         PlayOptions options;
@@ -87,6 +88,7 @@ PlayRunner AddPlayFlags(CLI::App& play) {
             }
             // A replay is a drive script that sets its own clock steps.
             flags->drive = flags->replay;
+            options.replay = true;
         }
         std::ofstream recording;
         if (!flags->record.empty()) {

@@ -68,8 +68,9 @@ public:
             while (!closed_ && !session_->finished() && std::getline(in, line))
                 if (!RunLine(line)) status = 1;
         }
-        // Then the frames asked for, or play until the window closes.
-        while (!closed_ && !session_->finished() && (options_.frames == 0 || framesRun_ < options_.frames)) {
+        // Then the frames asked for, or play until the window closes; a replay is over.
+        while (!options_.replay && !closed_ && !session_->finished() &&
+               (options_.frames == 0 || framesRun_ < options_.frames)) {
             if (session_->booted() && !session_->runtime().failed() && !session_->runtime().quitRequested()) {
                 session_->StepFrames(1);
             } else {
@@ -111,6 +112,10 @@ public:
         return {static_cast<float>(window_.width()), static_cast<float>(window_.height())};
     }
     bool mouseCaptured() const override { return window_.mouseCaptured(); }
+    bool focused() const override { return focused_; }
+    std::uint32_t windowId() const override { return SDL_GetWindowID(window_.handle()); }
+    DevOverlay& overlay() override { return overlay_; }
+    const std::vector<std::string>& notices() const override { return urls_.said(); }
 
 private:
     // One script line through the drive session; its answer on standard output. False when
@@ -146,13 +151,14 @@ private:
         PollEvents(&runtime);
         if (closed_) return;
         input_.SetCaptured(window_.mouseCaptured());
-        input_.BeforeFrame();
+        // A replay's input lines set the touch kit as the recorded frames had it.
+        if (!Replaying()) input_.BeforeFrame();
         for (auto& p : parts_) p->BeforeFrame(runtime);
         auto start = std::chrono::steady_clock::now();
         runtime.Step();
         simulationSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         input_.AfterFrame();
-        window_.SetMouseCaptured(focused_ && input_.WantsCapture() && !overlay_.shown());
+        window_.SetMouseCaptured(focused_ && !Replaying() && input_.WantsCapture() && !overlay_.shown());
         urls_.Poll(Now());
         Draw();
         for (auto& p : parts_) p->AfterFrame(runtime);
@@ -175,20 +181,36 @@ private:
         if (options_.frames > 0 && framesRun_ >= options_.frames) closed_ = true;
     }
 
+    bool Replaying() const { return options_.replay || (session_ && session_->replaying); }
+
     void PollEvents(engine::Runtime* runtime) {
         const UiToWindow map = uiMap();
         window_.PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_QUIT) closed_ = true;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay_.Toggle();
+            if (Replaying()) {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) closed_ = true;
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                return;
+            }
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                     focused_ = false;
                     input_.ReleaseAll();
                     window_.SetMouseCaptured(false);
-                    if (runtime) runtime->SetApplicationPaused(true);
+                    if (runtime && !runtime->quitRequested()) {
+                        // Written as the command that does the same, where it happened.
+                        session_->RecordOutside({{"cmd", "pause"}});
+                        runtime->SetApplicationPaused(true);
+                        input_.PauseMission();
+                    }
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
                     focused_ = true;
-                    if (runtime) runtime->SetApplicationPaused(false);
+                    if (runtime && !runtime->quitRequested()) {
+                        session_->RecordOutside({{"cmd", "resume"}});
+                        runtime->SetApplicationPaused(false);
+                    }
                 }
             }
             // The overlay's own windows take the mouse when it is over them.

@@ -3,7 +3,14 @@
 // the frames. Each frame: the window's events, the input handed to the touch kit and the
 // keyboard, one runtime frame, then the world and the UI model drawn and shown. A script's
 // `advance` runs that many window frames; the window's own commands (click, key, look,
-// screenshot) act as the mouse and keyboard would.
+// event, screenshot) act as the mouse and keyboard would.
+//
+// The window's focus is the application's: losing it lets go of every held key and button,
+// frees the mouse, tells every behaviour the application paused and, in a mission that is
+// being played, presses the display's pause button as Escape does, so the mission waits on
+// its pause panel (time scale 0) instead of going on unwatched. Getting it back tells the
+// behaviours the application resumed; the mission stays paused until the player resumes it.
+// Closing the window quits: the quit hooks run and the store is closed with the run.
 #pragma once
 
 #include <iosfwd>
@@ -34,6 +41,11 @@ struct PlayOptions {
     std::vector<std::string> startCommands;
     // Where the session is written as a replay (--record); none: not recorded.
     std::ostream* record = nullptr;
+    // The script is a replay (--replay): the window only shows it. The mouse and keyboard
+    // reach nothing of the game (Escape and the close button end the replay), the window's
+    // focus pauses nothing (the recorded `pause` and `resume` do), and the session ends where
+    // the recording ends.
+    bool replay = false;
 };
 
 // Extension points of a window session, for the services that live with the window (the

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/application.h"
+#include "platform/settings/settings.h"
 
 namespace squad::desktop {
 
@@ -27,10 +28,21 @@ std::string LowerScheme(std::string_view url) {
 
 }  // namespace
 
+bool OpenWithSystem(const std::string& url, std::string* error) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    *error = SDL_GetError();
+    return false;
+}
+
 UrlAction UrlActionFor(std::string_view url) {
     // The engine checked the address already; checked again here because this is the door
     // to the system's handler.
     if (!engine::Application::IsOpenableURL(url)) return UrlAction::Refused;
+    // The game's store pages (the rating's and the package's) are web addresses too; there is
+    // no store on a desktop to take them, so they are shown like the store's own scheme.
+    const engine::Settings& settings = engine::Settings::Current();
+    for (const std::string* store : {&settings.storeUrl, &settings.storeSchemeUrl})
+        if (!store->empty() && url.substr(0, store->size()) == *store) return UrlAction::StoreNotice;
     std::string scheme = LowerScheme(url);
     if (scheme == "http" || scheme == "https" || scheme == "mailto") return UrlAction::System;
     return UrlAction::StoreNotice;
@@ -44,16 +56,18 @@ void UrlOpener::Poll(double now) {
         const std::string& url = opened[handled_];
         std::string text;
         switch (UrlActionFor(url)) {
-            case UrlAction::System:
+            case UrlAction::System: {
+                std::string why;
                 if (!handToSystem_) {
                     text = "Would open " + url;
-                } else if (SDL_OpenURL(url.c_str()) == 0) {
+                } else if (open_(url, &why)) {
                     text = "Opened " + url;
                 } else {
-                    text = "Could not open " + url + ": " + SDL_GetError();
+                    text = "Could not open " + url + ": " + why;
                     engine::Log::Warning(text);
                 }
                 break;
+            }
             case UrlAction::StoreNotice: text = "Store page (not opened on the desktop): " + url; break;
             case UrlAction::Refused: text = "Refused address " + url; break;
         }

@@ -7,6 +7,8 @@
 #include "desktop/desktop_input.h"
 #include "desktop/url_opener.h"
 #include "desktop/world_renderer.h"
+#include "platform/device/application.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ using squad::desktop::KeyMap;
 using squad::desktop::Looks;
 using squad::desktop::UrlAction;
 using squad::desktop::UrlActionFor;
+using squad::desktop::UrlOpener;
 
 TEST(KeyMap, DefaultsRebindingAndRefusals) {
     KeyMap keys;
@@ -71,11 +74,49 @@ TEST(Urls, WebAndMailGoToTheSystemStorePagesAreOnlyShown) {
         {"HTTP://example.org/", UrlAction::System},
         {"mailto:feedback@example.org", UrlAction::System},
         {"market://details?id=com.example", UrlAction::StoreNotice},
+        // The settings' store page is a web address, but a store's all the same.
+        {"https://play.google.com/store/apps/details?id=com.example", UrlAction::StoreNotice},
         {"file:///etc/passwd", UrlAction::Refused},
         {"https://example.org/\nsecond line", UrlAction::Refused},
         {"javascript:alert(1)", UrlAction::Refused},
     };
     for (auto [url, action] : cases) EXPECT_EQ(UrlActionFor(url), action) << url;
+}
+
+// What the game opens reaches the system's opener only for web and mail addresses; store pages
+// are noticed with their address, and an opener that fails is reported, not taken as done.
+TEST(Urls, TheOpenerGetsWebAndMailStorePagesOnlyANotice) {
+    TestRun run;
+    std::vector<std::string> handed;
+    bool systemTakesIt = true;
+    UrlOpener opener(true, [&](const std::string& url, std::string* error) {
+        handed.push_back(url);
+        if (!systemTakesIt) *error = "no browser";
+        return systemTakesIt;
+    });
+    const std::string store = "https://play.google.com/store/apps/details?id=" + engine::Application::identifier();
+    engine::Application::OpenURL("https://squad.invalid/privacy-policy");
+    engine::Application::OpenURL(store);
+    engine::Application::OpenURL("market://details?id=com.example");
+    engine::Application::OpenURL("mailto:feedback@example.org");
+    opener.Poll(0);
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://squad.invalid/privacy-policy", "mailto:feedback@example.org"}));
+    EXPECT_EQ(opener.said(), (std::vector<std::string>{
+                                 "Opened mailto:feedback@example.org",
+                                 "Store page (not opened on the desktop): market://details?id=com.example",
+                                 "Store page (not opened on the desktop): " + store,
+                                 "Opened https://squad.invalid/privacy-policy",
+                             }));
+
+    // Each address is acted on once, however often the window polls.
+    opener.Poll(1);
+    EXPECT_EQ(handed.size(), 2u);
+
+    systemTakesIt = false;
+    engine::Application::OpenURL("https://example.org/");
+    opener.Poll(2);
+    EXPECT_EQ(opener.said().front(), "Could not open https://example.org/: no browser");
+    EXPECT_TRUE(run.LogContains("Could not open https://example.org/: no browser"));
 }
 
 }  // namespace

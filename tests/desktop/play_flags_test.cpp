@@ -17,6 +17,7 @@ TEST(PlayFlags, BadFlagsAreRefusedWithTheirReason) {
         {{"play", "--clock", "slow"}, "--clock"},
         {{"play", "--frames", "0"}, "--frames"},
         {{"play", "--drive", "/nonexistent/script.txt"}, "cannot read the drive script"},
+        {{"play", "--drive", "a.txt", "--replay", "b.replay"}, "give --drive or --replay, not both"},
     };
     for (const auto& c : cases) {
         auto run = squadtest::RunSquad(c.args);
