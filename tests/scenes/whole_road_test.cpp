@@ -137,7 +137,7 @@ TEST_F(WholeRoad, FreshStoreThroughProgressionAStoryWinAndAnObjectiveWinBackToTh
     EXPECT_TRUE(Shown("talentsBar")) << "the raised talent is on the mission's strip";
     fps::NPCCharacter* mate = TeamMate();
     ASSERT_NE(mate, nullptr);
-    const TeamMateContent& mateFigures = LoadMissionsContent().environments.at(0).teamMates.at(mateIndex);
+    const TeamMateContent mateFigures = LoadMissionsContent().environments.at(0).teamMates.at(mateIndex);
     EXPECT_EQ(mate->gameObject()->name(), mateFigures.name);
     EXPECT_EQ(Find("companionImage")->GetComponent<Image>()->sprite.name, mateFigures.portrait);
     ASSERT_TRUE(StepUntil(
