@@ -175,10 +175,21 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     }
 }
 
+// A crowd's one-shots (every attacker's shot) each add a source: the source knows whether it is
+// listed, so a play does not look through every sounding source.
 void AudioSystem::Track(AudioSource* source) {
-    for (auto& r : playing_)
-        if (r.get() == source) return;
+    if (source->tracked_) return;
+    source->tracked_ = true;
     playing_.emplace_back(source);
+}
+
+void AudioSystem::DropSilent() {
+    std::erase_if(playing_, [](const Ref<AudioSource>& r) {
+        AudioSource* s = r.get();
+        if (s && s->hasVoices()) return false;
+        if (s) s->tracked_ = false;
+        return true;
+    });
 }
 
 void AudioSystem::ApplyListener(bool force) {
@@ -193,7 +204,7 @@ void AudioSystem::ApplyListener(bool force) {
 void AudioSystem::FrameEnd(float unscaledDt) {
     ApplyListener(false);
     double dt = std::isfinite(unscaledDt) && unscaledDt > 0 ? unscaledDt : 0.0;
-    std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->hasVoices(); });
+    DropSilent();
     if (dt == 0.0) return;
     for (auto& r : playing_) {
         AudioSource* s = r.get();
@@ -201,7 +212,7 @@ void AudioSystem::FrameEnd(float unscaledDt) {
         if (appliedPause_ && !s->ignoreListenerPause) continue;
         s->Advance(dt, *backend_);
     }
-    std::erase_if(playing_, [](const Ref<AudioSource>& r) { return !r || !r->hasVoices(); });
+    DropSilent();
 }
 
 // ---- source ----

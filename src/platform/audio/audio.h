@@ -159,6 +159,7 @@ public:
 private:
     friend class AudioSource;
     void Track(AudioSource* source);
+    void DropSilent();  // unlists the sources that no longer sound
     std::uint64_t NewVoiceId() { return ++nextVoice_; }
     void ApplyListener(bool force);
 
@@ -228,6 +229,7 @@ private:
     bool paused_ = false;
     double time_ = 0.0;
     std::vector<OneShot> oneShots_;
+    bool tracked_ = false;  // in the audio system's list of sounding sources
 };
 
 }  // namespace engine

@@ -162,3 +162,26 @@ TEST_F(AudioFixture, HistoryKeepsTheNewestEventsAndExactCounts) {
     EXPECT_EQ(b.events().front().seq, 78u);
     EXPECT_TRUE(b.sounding().empty());
 }
+
+// A source is listed once however often it plays while it sounds (its clock runs at one speed),
+// and listed again when it plays after falling silent (its clock runs again and ends it again).
+TEST_F(AudioFixture, ASourcePlayedAgainAfterItEndedRunsAndEndsAgain) {
+    auto shot = AudioClips::Register("typewriter-key", 0.5);
+    auto* s = MakeSource("Gun", shot);
+    s->Play();
+    s->PlayOneShot(shot);
+    rt.StepSeconds(0.6);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(events().sounding().empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        s->Play();
+        s->PlayOneShot(shot);
+        rt.StepSeconds(0.3);
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_NEAR(s->time(), 0.3, 0.02);
+        rt.StepSeconds(0.3);
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_TRUE(events().sounding().empty());
+    }
+}
