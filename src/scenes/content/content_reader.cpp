@@ -79,19 +79,28 @@ std::string ContentReader::String(const Json& object, std::string_view key, std:
     return Object(object, entry).contains(std::string(key)) ? String(object, key, entry, Size::Any) : fallback;
 }
 
-int ContentReader::Int(const Json& object, std::string_view key, std::string_view entry, long long min,
-                       long long max) const {
-    const Json& v = Field(object, key, entry);
-    const std::string where = Key(entry, key);
+int ContentReader::Int(const Json& v, std::string_view entry, long long min, long long max) const {
     if (v.is_number_unsigned()) {
         // Above every range a content file uses, and beyond what a signed read would keep.
         if (v.get<unsigned long long>() > static_cast<unsigned long long>(max))
-            Fail(where,
+            Fail(entry,
                  std::to_string(v.get<unsigned long long>()) + " is outside " + Readable(min) + ".." + Readable(max));
     } else if (!v.is_number_integer()) {
-        Fail(where, std::string("expected an integer, found ") + engine::JsonKindName(v));
+        Fail(entry, std::string("expected an integer, found ") + engine::JsonKindName(v));
     }
-    return static_cast<int>(InRange(v.get<long long>(), min, max, where));
+    return static_cast<int>(InRange(v.get<long long>(), min, max, entry));
+}
+
+int ContentReader::Int(const Json& object, std::string_view key, std::string_view entry, long long min,
+                       long long max) const {
+    return Int(Field(object, key, entry), Key(entry, key), min, max);
+}
+
+void ContentReader::ExactCount(std::size_t found, std::size_t expected, std::string_view entry,
+                               std::string_view what) const {
+    if (found != expected)
+        Fail(entry,
+             "expected " + std::to_string(expected) + " " + std::string(what) + ", found " + std::to_string(found));
 }
 
 int ContentReader::Int(const Json& object, std::string_view key, std::string_view entry, long long min, long long max,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ public:
     std::string String(const engine::Json& object, std::string_view key, std::string_view entry,
                        const std::string& fallback) const;
 
+    // A whole number in min..max: `value` itself (an array's element), or a field of `object`.
+    int Int(const engine::Json& value, std::string_view entry, long long min, long long max) const;
     int Int(const engine::Json& object, std::string_view key, std::string_view entry, long long min,
             long long max) const;
     int Int(const engine::Json& object, std::string_view key, std::string_view entry, long long min, long long max,
@@ -60,6 +63,16 @@ public:
     double Number(const engine::Json& object, std::string_view key, std::string_view entry, double min, double max,
                   double fallback) const;
     bool Bool(const engine::Json& object, std::string_view key, std::string_view entry, bool fallback) const;
+
+    // The object under `key` as fractions (0..1) written into float fields of `record`, listed
+    // as {"damage", &Record::damage}, ...
+    template <class Record>
+    void Fractions(const engine::Json& object, std::string_view key, std::string_view entry, Record& record,
+                   std::initializer_list<std::pair<const char*, float Record::*>> fields) const {
+        const engine::Json& fractions = Object(object, key, entry);
+        const std::string at = Key(entry, key);
+        for (auto [name, field] : fields) record.*field = static_cast<float>(Number(fractions, name, at, 0, 1));
+    }
 
     // [x, y, z] of finite numbers within the coordinate range.
     engine::Vector3 Point(const engine::Json& value, std::string_view entry) const;
@@ -73,6 +86,8 @@ public:
             Fail(entry, Readable(value) + " is outside " + Readable(min) + ".." + Readable(max));
         return value;
     }
+    // A count of entries that must be exactly `expected`: "expected 6 <what>, found 5".
+    void ExactCount(std::size_t found, std::size_t expected, std::string_view entry, std::string_view what) const;
 
     // A number as people write it: integers without a point, fractions without trailing zeros.
     static std::string Readable(double value);
@@ -103,4 +118,17 @@ auto CatchContent(Parse&& parse) -> ContentResult<std::invoke_result_t<Parse>> {
     } catch (const engine::ContentError& e) {
         return {std::nullopt, e.message};
     }
+}
+
+// The two doors to a content kind's `Parse...(text, file)`, each naming the file once so the
+// messages always name the file that was read. LoadContent: the packaged file, read and
+// parsed; a refusal throws (and stops the scene load). ReadContent: a text said to come from
+// `file` (tools, fuzzing), handing back the records or the refusal.
+template <class Parse>
+auto LoadContent(const std::string& file, Parse parse) {
+    return parse(ContentReader(file).LoadText(), file);
+}
+template <class Parse>
+auto ReadContent(const std::string& file, std::string_view text, Parse parse) {
+    return CatchContent([&] { return parse(text, file); });
 }

@@ -52,9 +52,7 @@ InfiniteContent ParseInfiniteContent(std::string_view text, const std::string& f
 }
 
 ContentResult<InfiniteContent> ReadInfiniteContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseInfiniteContent(text, file); });
+    return ReadContent(file, text, ParseInfiniteContent);
 }
 
-InfiniteContent LoadInfiniteContent() {
-    return ParseInfiniteContent(ContentReader(kInfiniteFile).LoadText(), kInfiniteFile);
-}
+InfiniteContent LoadInfiniteContent() { return LoadContent(kInfiniteFile, ParseInfiniteContent); }

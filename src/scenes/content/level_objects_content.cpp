@@ -77,9 +77,7 @@ LevelObjectsContent ParseLevelObjectsContent(std::string_view text, const std::s
 }
 
 ContentResult<LevelObjectsContent> ReadLevelObjectsContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseLevelObjectsContent(text, file); });
+    return ReadContent(file, text, ParseLevelObjectsContent);
 }
 
-LevelObjectsContent LoadLevelObjectsContent() {
-    return ParseLevelObjectsContent(ContentReader(kLevelObjectsFile).LoadText(), kLevelObjectsFile);
-}
+LevelObjectsContent LoadLevelObjectsContent() { return LoadContent(kLevelObjectsFile, ParseLevelObjectsContent); }

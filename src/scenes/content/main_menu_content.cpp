@@ -52,9 +52,7 @@ MainMenuContent ParseMainMenuContent(std::string_view text, const std::string& f
 }
 
 ContentResult<MainMenuContent> ReadMainMenuContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseMainMenuContent(text, file); });
+    return ReadContent(file, text, ParseMainMenuContent);
 }
 
-MainMenuContent LoadMainMenuContent() {
-    return ParseMainMenuContent(ContentReader(kMainMenuFile).LoadText(), kMainMenuFile);
-}
+MainMenuContent LoadMainMenuContent() { return LoadContent(kMainMenuFile, ParseMainMenuContent); }

@@ -12,12 +12,6 @@ namespace {
 constexpr const char* kEnvironmentsFile = "content/environments.json";
 constexpr const char* kShopFile = "content/shop.json";
 
-// An entry count that must match exactly: "expected `n` <what>, found `m`".
-void Exactly(const ContentReader& r, std::size_t found, std::size_t expected, const char* entry, const char* what) {
-    if (found != expected)
-        r.Fail(entry, "expected " + std::to_string(expected) + " " + what + ", found " + std::to_string(found));
-}
-
 }  // namespace
 
 EnvironmentsContent ParseEnvironmentsContent(std::string_view text, const std::string& file) {
@@ -26,7 +20,7 @@ EnvironmentsContent ParseEnvironmentsContent(std::string_view text, const std::s
     EnvironmentsContent out;
     out.levelsPerEnvironment = r.Int(doc, "levelsPerEnvironment", "document", 1, GameConfiguration::levelCount.get());
     const Json& list = r.Array(doc, "environments", "document", ContentReader::Size::Any);
-    Exactly(r, list.size(), kEnvironmentCount, "environments", "environments");
+    r.ExactCount(list.size(), kEnvironmentCount, "environments", "environments");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string entry = r.At("environments", i);
         r.Object(list[i], entry);
@@ -43,7 +37,7 @@ std::vector<ShopEntryContent> ParseShopContent(std::string_view text, const std:
     const ContentReader r(file);
     const Json doc = r.Document(text);
     const Json& list = r.Array(doc, "entries", "document", ContentReader::Size::Any);
-    Exactly(r, list.size(), GameConfiguration::WeaponCount, "entries", "entries");
+    r.ExactCount(list.size(), GameConfiguration::WeaponCount, "entries", "entries");
     std::vector<ShopEntryContent> out;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -61,30 +55,26 @@ std::vector<ShopEntryContent> ParseShopContent(std::string_view text, const std:
         s.itemIndex = r.Int(e, "itemIndex", entry, 0, GameConfiguration::WeaponCount);
         s.price = r.Int(e, "price", entry, 0, 100000000);
         s.description = r.String(e, "description", entry, ContentReader::Size::Any);
-        const std::string statsEntry = r.Key(entry, "stats");
-        const Json& stats = r.Object(e, "stats", entry);
-        for (auto [key, field] :
-             {std::pair{"damage", &ShopEntryContent::damage}, std::pair{"accuracy", &ShopEntryContent::accuracy},
-              std::pair{"range", &ShopEntryContent::range}, std::pair{"fireRate", &ShopEntryContent::fireRate},
-              std::pair{"mobility", &ShopEntryContent::mobility}})
-            s.*field = static_cast<float>(r.Number(stats, key, statsEntry, 0, 1));
+        using S = ShopEntryContent;
+        r.Fractions<S>(e, "stats", entry, s,
+                       {{"damage", &S::damage},
+                        {"accuracy", &S::accuracy},
+                        {"range", &S::range},
+                        {"fireRate", &S::fireRate},
+                        {"mobility", &S::mobility}});
         out.push_back(std::move(s));
     }
     return out;
 }
 
 ContentResult<EnvironmentsContent> ReadEnvironmentsContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseEnvironmentsContent(text, file); });
+    return ReadContent(file, text, ParseEnvironmentsContent);
 }
 
 ContentResult<std::vector<ShopEntryContent>> ReadShopContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseShopContent(text, file); });
+    return ReadContent(file, text, ParseShopContent);
 }
 
-EnvironmentsContent LoadEnvironmentsContent() {
-    return ParseEnvironmentsContent(ContentReader(kEnvironmentsFile).LoadText(), kEnvironmentsFile);
-}
+EnvironmentsContent LoadEnvironmentsContent() { return LoadContent(kEnvironmentsFile, ParseEnvironmentsContent); }
 
-std::vector<ShopEntryContent> LoadShopContent() {
-    return ParseShopContent(ContentReader(kShopFile).LoadText(), kShopFile);
-}
+std::vector<ShopEntryContent> LoadShopContent() { return LoadContent(kShopFile, ParseShopContent); }

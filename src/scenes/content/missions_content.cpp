@@ -222,10 +222,7 @@ MissionsContent ParseMissionsContent(std::string_view text, const std::string& f
 }
 
 ContentResult<MissionsContent> ReadMissionsContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseMissionsContent(text, file); });
+    return ReadContent(file, text, ParseMissionsContent);
 }
 
-MissionsContent LoadMissionsContent() {
-    const ContentReader r(kMissionsFile);
-    return ParseMissionsContent(r.LoadText(), kMissionsFile);
-}
+MissionsContent LoadMissionsContent() { return LoadContent(kMissionsFile, ParseMissionsContent); }

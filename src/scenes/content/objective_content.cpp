@@ -68,9 +68,7 @@ ObjectiveContent ParseObjectiveContent(std::string_view text, const std::string&
 }
 
 ContentResult<ObjectiveContent> ReadObjectiveContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseObjectiveContent(text, file); });
+    return ReadContent(file, text, ParseObjectiveContent);
 }
 
-ObjectiveContent LoadObjectiveContent() {
-    return ParseObjectiveContent(ContentReader(kObjectiveFile).LoadText(), kObjectiveFile);
-}
+ObjectiveContent LoadObjectiveContent() { return LoadContent(kObjectiveFile, ParseObjectiveContent); }

@@ -33,7 +33,7 @@ PanelsContent ParsePanelsContent(std::string_view text, const std::string& file)
 }
 
 ContentResult<PanelsContent> ReadPanelsContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParsePanelsContent(text, file); });
+    return ReadContent(file, text, ParsePanelsContent);
 }
 
-PanelsContent LoadPanelsContent() { return ParsePanelsContent(ContentReader(kPanelsFile).LoadText(), kPanelsFile); }
+PanelsContent LoadPanelsContent() { return LoadContent(kPanelsFile, ParsePanelsContent); }
