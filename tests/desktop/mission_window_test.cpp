@@ -3,6 +3,9 @@
 // the world, and a grenade's blast drawn where it went off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -76,7 +79,8 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
                         R"({"cmd":"boot","scene":"GamePlay_1","seed":3,"prefs":{"TotalGernades":3}})",
                         R"({"cmd":"advance","seconds":7})",
                         R"({"cmd":"tap","target":"GameplayCanvas/ObjectivePanel/ObjectiveOkBtn"})",
-                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"damage","target":"Insurgent","amount":500})",
+                        R"({"cmd":"advance","seconds":0.6})",
                         R"({"cmd":"enemies"})",
                         R"({"cmd":"window"})",
                         R"({"cmd":"tree"})",
@@ -104,7 +108,7 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
                     900, {"--mute"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 27u) << run.out;
+    ASSERT_EQ(answers.size(), 28u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     Shot before = ReadShot(File("before.png")), after = ReadShot(File("after.png")),
          paused = ReadShot(File("paused.png"));
@@ -112,13 +116,13 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
 
     // Every live character in view and not behind the UI is drawn at its projected place
     // (its body's centre) in its side's colour, and so is its head, above the body.
-    const auto& camera = answers[5]["camera"];
-    ASSERT_TRUE(camera.is_object()) << answers[5].dump();
+    const auto& camera = answers[6]["camera"];
+    ASSERT_TRUE(camera.is_object()) << answers[6].dump();
     int inView = 0, enemies = 0;
-    for (const auto& e : answers[4]["enemies"]) {
+    for (const auto& e : answers[5]["enemies"]) {
         if (e["hitPoints"].get<double>() <= 0) continue;
         auto at = Project(camera, Vec(e["position"]));
-        if (!at || UnderUi(answers[6], *at)) continue;
+        if (!at || UnderUi(answers[7], *at)) continue;
         ++inView;
         bool team = e["faction"] == 1;
         enemies += !team;
@@ -129,18 +133,38 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
                 found = team ? TeamColour(c) : EnemyColour(c);
             }
         EXPECT_TRUE(found) << e["name"] << " at " << at->x << "," << at->y << " shows " << before.At(at->x, at->y);
-        auto headAt = WorldPosition(answers[6], e["path"].get<std::string>() + "/Head");
+        auto headAt = WorldPosition(answers[7], e["path"].get<std::string>() + "/Head");
         ASSERT_TRUE(headAt) << "no head under " << e["path"];
         auto head = Project(camera, *headAt);
-        if (!head || UnderUi(answers[6], *head)) continue;
+        if (!head || UnderUi(answers[7], *head)) continue;
         EXPECT_LT(head->y, at->y) << e["name"];
         EXPECT_TRUE(Near(before, *head, 1, team ? TeamColour : EnemyColour))
             << e["name"] << "'s head at " << head->x << "," << head->y << " shows " << before.At(head->x, head->y);
     }
     EXPECT_GE(enemies, 1) << "the fixture looks at no enemy (" << inView << " characters in view)";
 
+    // The enemy killed at the start lies on the ground where it fell (darker, within a figure's
+    // height of its place), not standing at its body's centre, until the kit removes it.
+    int lying = 0;
+    for (const auto& e : answers[5]["enemies"]) {
+        if (e["hitPoints"].get<double>() > 0) continue;
+        glm::vec3 centre = Vec(e["position"]), ground = centre - glm::vec3(0, 0.75f, 0);
+        auto at = Project(camera, ground), aside = Project(camera, ground + glm::vec3(2, 0, 0)),
+             standing = Project(camera, centre);
+        if (!at || !aside || !standing || UnderUi(answers[7], *at)) continue;
+        ++lying;
+        // The enemy's red turned towards the fallen's brown: red still leads, by less than in
+        // the living's red (about 4.7 times the green), lit or in shade.
+        auto body = [](Rgb c) { return c.r > 40 && c.r > 2 * c.g && c.r > 2 * c.b && c.r * 10 < 35 * c.g; };
+        EXPECT_TRUE(Near(before, *at, std::max(3, std::abs(aside->x - at->x)), body))
+            << e["name"] << " is not drawn near " << at->x << "," << at->y;
+        EXPECT_FALSE(Near(before, *standing, 1, body)) << e["name"] << " still stands at " << standing->x << ","
+                                                         << standing->y;
+    }
+    EXPECT_EQ(lying, 1) << "the fixture looks at no fallen enemy";
+
     // A second of W walks the view forward: the camera moved and the ground looks different.
-    glm::vec3 from = Vec(camera["position"]), to = Vec(answers[11]["camera"]["position"]);
+    glm::vec3 from = Vec(camera["position"]), to = Vec(answers[12]["camera"]["position"]);
     glm::vec3 facing = Vec(camera["forward"]);
     EXPECT_GT(glm::dot(to - from, glm::normalize(glm::vec3(facing.x, 0, facing.z))), 1.0f);
     int changed = 0, sampled = 0;
@@ -150,7 +174,7 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
 
     // Holding fire plays the first weapon's shot (content/clips.json) on the muted mixer, from
     // the file the build made for it.
-    const nlohmann::json& mixer = answers[15];
+    const nlohmann::json& mixer = answers[16];
     EXPECT_EQ(mixer["master"], 0);
     bool shot = false;
     for (const auto& v : mixer["voices"]) shot = shot || (v["clip"] == "smg_fire" && !v["tone"].get<bool>());
@@ -158,10 +182,10 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
 
     // Escape pauses: the pause panel's Resume button is drawn at its rect over the world.
     std::string resume;
-    for (const auto& n : answers[19]["nodes"])
+    for (const auto& n : answers[20]["nodes"])
         if (n.value("name", "") == "ResumeBtn" && n.contains("rect")) resume = n["path"];
     ASSERT_FALSE(resume.empty()) << "no Resume button drawn after Escape";
-    auto r = RectIn(answers[19], resume);
+    auto r = RectIn(answers[20], resume);
     int y = 480 - static_cast<int>((r[1] + r[3]) / 2), left = static_cast<int>(r[0]) + 4,
         right = static_cast<int>(r[2]) - 4;
     EXPECT_EQ(paused.At(left, y).Distance(paused.At(right, y)), 0);
@@ -171,11 +195,11 @@ TEST_F(MissionWindow, EnemiesWhereTheEngineHasThemWalkingThePausePanelOnTopAndAB
     // where the engine has it (a little above its centre, which is on the ground).
     Shot blast = ReadShot(File("blast.png"));
     ASSERT_TRUE(blast.ok()) << blast.error;
-    auto explosion = WorldPosition(answers[24], "Explosion");
+    auto explosion = WorldPosition(answers[25], "Explosion");
     ASSERT_TRUE(explosion) << "no explosion in the scene after the throw";
-    auto centre = Project(answers[25]["camera"], *explosion + glm::vec3(0, 0.5f, 0));
+    auto centre = Project(answers[26]["camera"], *explosion + glm::vec3(0, 0.5f, 0));
     ASSERT_TRUE(centre) << "the blast is out of view";
-    ASSERT_FALSE(UnderUi(answers[24], *centre));
+    ASSERT_FALSE(UnderUi(answers[25], *centre));
     EXPECT_TRUE(Near(blast, *centre, 4, BlastColour)) << "the blast's place shows " << blast.At(centre->x, centre->y);
     EXPECT_FALSE(Near(after, *centre, 4, BlastColour)) << "that colour was there before the throw";
 }
