@@ -348,15 +348,19 @@ void Runtime::AddLive(Behaviour* b) {
 }
 
 void Runtime::RemoveLive(Behaviour* b) {
-    if (b->liveIndex_ < live_.size() && live_[b->liveIndex_] == b) live_[b->liveIndex_] = nullptr;
+    if (b->liveIndex_ < live_.size() && live_[b->liveIndex_] == b) {
+        live_[b->liveIndex_] = nullptr;
+        firstHole_ = std::min(firstHole_, b->liveIndex_);
+    }
     b->liveIndex_ = static_cast<std::size_t>(-1);
-    liveDirty_ = true;
 }
 
+// Short-lived behaviours (a crowd's one-shot sound sources) come and go at the end of the list
+// every frame: only what follows the first hole moves, so the crowd before it is not rewritten.
 void Runtime::CompactLive() {
-    if (!liveDirty_ || walkDepth_ > 0) return;
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
+    if (firstHole_ >= live_.size() || walkDepth_ > 0) return;
+    std::size_t w = firstHole_;
+    for (std::size_t i = firstHole_; i < live_.size(); ++i) {
         Behaviour* b = live_[i];
         if (!b) continue;
         b->liveIndex_ = w;
@@ -365,7 +369,7 @@ void Runtime::CompactLive() {
     }
     live_.resize(w);
     liveHooks_.resize(w);
-    liveDirty_ = false;
+    firstHole_ = static_cast<std::size_t>(-1);
 }
 
 // Behaviours without the hook are passed over from the dense list of hooks, without touching

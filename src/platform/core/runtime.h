@@ -222,7 +222,9 @@ private:
     std::vector<Behaviour*> live_;
     std::vector<std::uint8_t> liveHooks_;  // each live behaviour's frame hooks, by the same index
     int walkDepth_ = 0;
-    bool liveDirty_ = false;
+    // The first place in live_ emptied since the last compaction (npos: none). Compaction starts
+    // there: the behaviours before it keep their places and are not touched.
+    std::size_t firstHole_ = static_cast<std::size_t>(-1);
     std::vector<Ref<Behaviour>> starts_;
 
     std::vector<RoutineRecord> routines_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/engine.h"
 
 using namespace engine;
@@ -45,4 +49,38 @@ TEST(EngineSmoke, LifecycleAndRoutine) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(log[log.size() - 2], "a:OnDisable");
     EXPECT_EQ(log.back(), "a:OnDestroy");
+}
+
+// Behaviours update in the order they went live, through removals anywhere in the list (the
+// first, the middle, the newest), a behaviour switched off and on again (it goes last) and
+// newcomers.
+TEST(EngineSmoke, UpdateOrderSurvivesRemovalsAnywhere) {
+    Runtime rt;
+    std::vector<std::string> log;
+    std::map<std::string, Recorder*> by;
+    auto add = [&](const std::string& tag) { by[tag] = GameObject::Create(tag)->AddComponent<Recorder>(&log, tag); };
+    for (const char* t : {"a", "b", "c", "d", "e", "f"}) add(t);
+    auto frame = [&] {
+        log.clear();
+        rt.Step();
+        std::string order;
+        for (auto& line : log)
+            if (line.ends_with(":Update")) order += line.substr(0, line.find(':'));
+        return order;
+    };
+    EXPECT_EQ(frame(), "abcdef");
+    Destroy(by["f"]->gameObject());
+    Destroy(by["c"]->gameObject());
+    EXPECT_EQ(frame(), "abcdef");  // destroyed at the end of the frame
+    EXPECT_EQ(frame(), "abde");
+    by["a"]->setEnabled(false);
+    add("g");
+    EXPECT_EQ(frame(), "bdeg");
+    by["a"]->setEnabled(true);
+    Destroy(by["g"]->gameObject());
+    EXPECT_EQ(frame(), "bdega");
+    by["d"]->gameObject()->SetActive(false);
+    EXPECT_EQ(frame(), "bea");
+    add("h");
+    EXPECT_EQ(frame(), "beah");
 }
