@@ -75,6 +75,16 @@ const std::vector<ActionInfo>& Actions() {
     return actions;
 }
 
+std::optional<float> MouseLookPerPixel(int percent, std::string* error) {
+    if (percent < kMinMouseLookPercent || percent > kMaxMouseLookPercent) {
+        if (error)
+            *error = std::to_string(percent) + " is outside " + std::to_string(kMinMouseLookPercent) + ".." +
+                     std::to_string(kMaxMouseLookPercent) + " (percent; 100 is the default)";
+        return std::nullopt;
+    }
+    return kMouseLookPerPixel * static_cast<float>(percent) / 100.0f;
+}
+
 KeyMap::KeyMap() {
     for (const ActionInfo& a : Actions()) keys_[static_cast<int>(a.action)] = SDL_GetKeyFromName(a.defaultKey);
 }

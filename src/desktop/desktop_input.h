@@ -46,9 +46,21 @@ private:
     std::array<int, static_cast<int>(Action::Count)> keys_{};
 };
 
+// The captured mouse's look. Each pixel the mouse moves gives the look pad's axes this much,
+// and the game turns the view by the axis times its look sensitivity: 3 x the stored
+// "touchsmooths", so 1.2 on a fresh store and 0 to 9 along the settings slider. At 0.3 a
+// fresh store turns the view 0.36 degrees a pixel, as the kit's own sensitivity of 3 did
+// with 0.12 a pixel; the slider's top turns it 2.7 degrees a pixel.
+inline constexpr float kMouseLookPerPixel = 0.3f;
+inline constexpr int kMinMouseLookPercent = 1, kMaxMouseLookPercent = 1000;
+// The setting desktopMouseLook, a percentage of kMouseLookPerPixel; a value outside
+// 1..1000 is refused with a message.
+std::optional<float> MouseLookPerPixel(int percent, std::string* error);
+
 class DesktopInput {
 public:
-    explicit DesktopInput(KeyMap keys = {}) : keys_(std::move(keys)) {}
+    explicit DesktopInput(KeyMap keys = {}, float lookPerPixel = kMouseLookPerPixel)
+        : lookSensitivity(lookPerPixel), keys_(std::move(keys)) {}
 
     // One window event. `map` places the pointer on the UI.
     void Handle(const SDL_Event& event, const UiToWindow& map);
@@ -71,7 +83,7 @@ public:
     bool WantsCapture() const;
     void SetCaptured(bool captured) { captured_ = captured; }
     const engine::GameObject* pressedWidget() const { return pressed_.get(); }
-    float lookSensitivity = 0.12f;
+    float lookSensitivity;  // the look pad's axis per pixel of captured mouse
 
 private:
     void ActionChanged(Action a, bool down);

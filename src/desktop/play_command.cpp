@@ -115,6 +115,12 @@ PlayRunner AddPlayFlags(CLI::App& play) {
             std::fprintf(stderr, "squad play: setting desktopKeys: %s\n", keyError.c_str());
             return 2;
         }
+        std::optional<float> mouseLook = MouseLookPerPixel(context.settings.desktopMouseLook, &keyError);
+        if (!mouseLook) {
+            std::fprintf(stderr, "squad play: setting desktopMouseLook: %s\n", keyError.c_str());
+            return 2;
+        }
+        options.mouseLook = *mouseLook;
         DriveOptions drive;
         drive.source = context.source;
         drive.settings = context.settings;

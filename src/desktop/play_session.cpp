@@ -34,7 +34,7 @@ class PlaySession final : public WindowControl {
 public:
     PlaySession(const PlayOptions& options, std::ostream& out, std::ostream& errors,
                 std::vector<std::unique_ptr<SessionPart>> parts)
-        : options_(options), out_(out), errors_(errors), parts_(std::move(parts)), input_(options.keys) {}
+        : options_(options), out_(out), errors_(errors), parts_(std::move(parts)), input_(options.keys, options.mouseLook) {}
 
     int Run(const DriveOptions& driveOptions) {
         std::string error;

@@ -37,6 +37,7 @@ struct PlayOptions {
     // Web and mail addresses the game opens go to the system's handler; off: only noticed.
     bool openUrls = true;
     KeyMap keys;
+    float mouseLook = kMouseLookPerPixel;  // the look pad's axis per pixel of captured mouse
     // Commands run before the script (or, without one, before play starts).
     std::vector<std::string> startCommands;
     // Where the session is written as a replay (--record); none: not recorded.

@@ -1,5 +1,5 @@
-// The window's rules that need no window: the key map, the looks table and what happens to
-// an address the game opens.
+// The window's rules that need no window: the key map, the mouse's look, the looks table and
+// what happens to an address the game opens.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,11 +8,14 @@
 #include "desktop/url_opener.h"
 #include "desktop/world_renderer.h"
 #include "platform/device/application.h"
+#include "platform/kits/fps/player.h"
 #include "support/runtime_fixture.h"
 
 namespace {
 
 using squad::desktop::Action;
+using squad::desktop::DesktopInput;
+using squad::desktop::MouseLookPerPixel;
 using squad::desktop::KeyMap;
 using squad::desktop::Looks;
 using squad::desktop::UrlAction;
@@ -43,6 +46,54 @@ TEST(KeyMap, DefaultsRebindingAndRefusals) {
         EXPECT_FALSE(keys.Parse(std::string("Reload=T,") + text, &error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
         EXPECT_EQ(keys.KeyOf(Action::Reload), before.KeyOf(Action::Reload)) << "a refused map changes nothing";
+    }
+}
+
+// A captured mouse moved 100 pixels to the right, through the look pad to the game's look
+// component with the sensitivity the settings give it (3 x the stored "touchsmooths").
+float YawAfterHundredPixels(float touchsmooths, float lookPerPixel) {
+    TestRun run;
+    auto* look = TestRun::Spawn<engine::fps::LookController>("Player");
+    look->SetTouchSmoothing(touchsmooths);
+    DesktopInput input({}, lookPerPixel);
+    input.SetCaptured(true);
+    input.MouseMotion(400, 240, 100, 0, {});
+    input.BeforeFrame();
+    run.StepFrames(1);
+    input.AfterFrame();
+    return look->yaw;
+}
+
+// Before the missions applied the stored sensitivity, the look had the kit's own 3 and the
+// mouse gave 0.12 a pixel: 36 degrees for 100 pixels. A fresh store (0.4, sensitivity 1.2)
+// turns as far now, and the settings slider still runs from a standstill to 7.5 times that.
+TEST(MouseLook, AFreshStoreTurnsAsTheKitsOwnSensitivityDidAndTheSliderScalesIt) {
+    const float oldDefault = 100 * 0.12f * 3.0f;
+    struct Case {
+        float touchsmooths;
+        int percent;
+        float degrees;
+    };
+    const Case cases[] = {
+        {0.4f, 100, oldDefault},        // a fresh store
+        {0.0f, 100, 0.0f},              // the slider at its left end
+        {1.5f, 100, 135.0f},            // the slider half way (sensitivity 4.5)
+        {3.0f, 100, 7.5f * oldDefault},  // at its right end (9)
+        {0.4f, 50, oldDefault / 2},     // the window's own setting halves it
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto perPixel = MouseLookPerPixel(c.percent, &error);
+        ASSERT_TRUE(perPixel) << error;
+        EXPECT_NEAR(YawAfterHundredPixels(c.touchsmooths, *perPixel), c.degrees, 1e-3f)
+            << "touchsmooths " << c.touchsmooths << ", " << c.percent << "%";
+    }
+    EXPECT_FLOAT_EQ(DesktopInput().lookSensitivity, *MouseLookPerPixel(100, nullptr)) << "the setting's default";
+
+    for (int refused : {0, -5, 1001}) {
+        std::string error;
+        EXPECT_FALSE(MouseLookPerPixel(refused, &error)) << refused;
+        EXPECT_NE(error.find("outside 1..1000"), std::string::npos) << error;
     }
 }
 

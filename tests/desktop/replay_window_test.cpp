@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/desktop_input.h"
 #include "window_session.h"
 
 namespace {
@@ -134,8 +135,8 @@ TEST_F(WindowReplay, WalkingLookingAndLosingFocusReplayHeadlessAndInTheWindow) {
         if (x != 0) looks.push_back(x);
     }
     ASSERT_EQ(looks.size(), 2u) << text;
-    EXPECT_FLOAT_EQ(looks[0], 30 * 0.12f);
-    EXPECT_FLOAT_EQ(looks[1], -12 * 0.12f);
+    EXPECT_FLOAT_EQ(looks[0], 30 * squad::desktop::kMouseLookPerPixel);
+    EXPECT_FLOAT_EQ(looks[1], -12 * squad::desktop::kMouseLookPerPixel);
 
     auto headless = squadtest::RunSquad({"--data-dir", File("headless"), "drive", "--script", File("focus.replay")});
     ASSERT_EQ(headless.exitCode, 0) << headless.err;

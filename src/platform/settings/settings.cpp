@@ -129,6 +129,14 @@ const std::vector<Row>& Rows() {
           "the desktop window's keys, Action=Key,... (Forward, Back, Left, Right, Jump, Reload, Grenade, Medikit, "
           "NextWeapon, Pause; SDL key names such as Up, Left Shift, F); empty: W A S D Space R G H Q Escape"},
          &Settings::desktopKeys},
+        {{"desktopMouseLook",
+          K::Integer,
+          "100",
+          {},
+          "the desktop window's mouse-look speed in percent (1..1000); at 100 a pixel of mouse turns the view "
+          "0.3 degrees times the game's look sensitivity: 0.36 degrees with the settings slider where a fresh "
+          "store has it, 0 to 2.7 degrees along the slider"},
+         &Settings::desktopMouseLook},
     };
     return rows;
 }

@@ -50,6 +50,7 @@ struct Settings {
     int unityLatencyMs = 0, unityFillPercent = 0;
     int applovinLatencyMs = 0, applovinFillPercent = 0;
     std::string desktopKeys;  // the window's key map; empty: the defaults
+    int desktopMouseLook = 100;  // the window's mouse-look speed, percent (1..1000)
 
     LogLevel logLevelValue() const;
 
