@@ -39,25 +39,17 @@ engine::AudioClipPtr TarkSoundManager::FindClip(const std::string& fileName) con
     return nullptr;
 }
 
-void TarkSoundManager::PlaySound(const std::string& fileName) {
-    TakeChannels();
-    engine::AudioSource* sfx = _audioSourceSFX.get();
-    if (!sfx) return;
-    sfx->clip = nullptr;
-    if (auto clip = FindClip(fileName)) sfx->clip = clip;
-    if (!sfx->clip) {
-        TarkLogsManager::DebugLog(*this, kSfxMissing);
-        return;
-    }
-    if (isSoundON()) sfx->Play();
-}
+void TarkSoundManager::PlaySound(const std::string& fileName) { PlayEffect(FindClip(fileName)); }
 
-void TarkSoundManager::PlayBtnClickSound() {
+void TarkSoundManager::PlayBtnClickSound() { PlayEffect(_Clip_Btnclick); }
+
+// The effects player plays one clip at a time: the new one replaces whatever it held, and a
+// missing clip leaves it empty with one debug line. The sound switch decides whether it is heard.
+void TarkSoundManager::PlayEffect(const engine::AudioClipPtr& clip) {
     TakeChannels();
     engine::AudioSource* sfx = _audioSourceSFX.get();
     if (!sfx) return;
-    sfx->clip = nullptr;
-    sfx->clip = _Clip_Btnclick;
+    sfx->clip = clip;
     if (!sfx->clip) {
         TarkLogsManager::DebugLog(*this, kSfxMissing);
         return;

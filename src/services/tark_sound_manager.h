@@ -51,5 +51,6 @@ private:
     // The channels are the audio players on this object, effects first then music. They are
     // taken when the manager first runs, or earlier if a caller needs them before that.
     void TakeChannels();
+    void PlayEffect(const engine::AudioClipPtr& clip);
     bool channelsTaken_ = false;
 };

@@ -143,7 +143,7 @@ ClipsContent ParseClipsContent(std::string_view text, const std::string& file) {
 }
 
 ContentResult<ClipsContent> ReadClipsContent(const std::string& file, std::string_view text) {
-    return CatchContent([&] { return ParseClipsContent(text, file); });
+    return ReadContent(file, text, ParseClipsContent);
 }
 
-ClipsContent LoadClipsContent() { return ParseClipsContent(ContentReader(kClipsFile).LoadText(), kClipsFile); }
+ClipsContent LoadClipsContent() { return LoadContent(kClipsFile, ParseClipsContent); }
