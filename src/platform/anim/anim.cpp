@@ -30,21 +30,20 @@ void AnimationSystem::Register(Component* c, Kind kind) {
 void AnimationSystem::FrameEnd(float unscaledDt) {
     float gameDt = Time::deltaTime();
     if (!std::isfinite(unscaledDt) || unscaledDt < 0) unscaledDt = 0;
-    // An IK pass is game code and may create or destroy animated objects: walk a snapshot.
-    // The copy's room is kept from frame to frame: a crowd's animators are not copied into
-    // a fresh allocation every frame.
-    std::vector<Member>& snapshot = snapshot_;
-    snapshot.assign(members_.begin(), members_.end());
-    for (auto& m : snapshot) {
-        Component* c = m.component.get();
+    // An IK pass is game code and may create animated objects (they join at the end and are
+    // first advanced next frame) or destroy some (their handles go dead); members leave the
+    // list only below. So the walk goes by index over the members there were when it began,
+    // reading each one's place afresh: the list may grow, and move, under it.
+    const std::size_t count = members_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = members_[i].component.get();
         if (!c || !c->gameObject()) continue;
-        switch (m.kind) {
+        switch (members_[i].kind) {
             case Kind::Animator: static_cast<Animator*>(c)->Advance(gameDt, unscaledDt); break;
             case Kind::Animation: static_cast<Animation*>(c)->Advance(gameDt); break;
             case Kind::Particles: static_cast<ParticleSystem*>(c)->Advance(gameDt, unscaledDt); break;
         }
     }
-    snapshot.clear();
     std::erase_if(members_, [](const Member& m) { return !m.component; });
 }
 

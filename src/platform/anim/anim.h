@@ -47,6 +47,13 @@ public:
         std::string next;  // taken when a non-looping state has played through
     };
 
+private:
+    // First, beside the behaviour's own fields: with ikPass below, all that the frame's pass
+    // reads of an animator that has nothing to advance (a crowd's, that only hear "Dead").
+    std::vector<State> states_;
+    std::vector<Transition> transitions_;
+
+public:
     // Set-up, by scene builders.
     void AddState(State state);  // the first state added is the default
     void AddTransition(Transition t);
@@ -113,8 +120,6 @@ private:
     void Enter(std::string name, float normalizedTime);
 
     std::map<std::string, Param, std::less<>> params_;
-    std::vector<State> states_;
-    std::vector<Transition> transitions_;
     std::string state_;
     float normalizedTime_ = 0.0f;
     Goal goals_[4];
@@ -216,7 +221,6 @@ private:
     };
     static void Register(Component* c, Kind kind);
     std::vector<Member> members_;
-    std::vector<Member> snapshot_;  // FrameEnd's walk
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/anim/anim.h"
 #include "platform/engine.h"
 
@@ -133,4 +136,38 @@ TEST(ParticleSystem, NonLoopingStopsAfterItsDurationInGameTime) {
     root->SetActive(true);  // comes back afresh
     EXPECT_EQ(ps->time(), 0.0f);
     EXPECT_EQ(ps->playCount(), 4);
+}
+
+namespace {
+// Makes a crowd of animators from inside the frame's animation pass.
+struct Spawner : Behaviour, AnimatorIKReceiver {
+    std::vector<Animator*> made;
+    void OnAnimatorIK(int) override {
+        if (!made.empty()) return;
+        for (int i = 0; i < 64; ++i) {
+            auto* a = GameObject::Create("Made " + std::to_string(i))->AddComponent<Animator>();
+            a->AddState({"Run", 1.0f});
+            made.push_back(a);
+        }
+    }
+};
+}  // namespace
+
+// Animators made by an IK pass are first advanced in the next frame; the ones listed after the
+// pass's own are still advanced once in this one, however the list grew under the pass.
+TEST(Animator, AnimatorsMadeDuringThePassStartNextFrame) {
+    Runtime rt;
+    auto* g = GameObject::Create("Spawner");
+    g->AddComponent<Animator>()->ikPass = true;
+    auto* spawner = g->AddComponent<Spawner>();
+    auto* later = GameObject::Create("Later")->AddComponent<Animator>();
+    later->AddState({"Run", 1.0f});
+    rt.Step();
+    const float dt = Time::deltaTime();
+    ASSERT_EQ(spawner->made.size(), 64u);
+    EXPECT_FLOAT_EQ(later->normalizedTime(), dt);
+    for (Animator* a : spawner->made) EXPECT_EQ(a->normalizedTime(), 0.0f);
+    rt.Step();
+    EXPECT_FLOAT_EQ(later->normalizedTime(), 2 * dt);
+    for (Animator* a : spawner->made) EXPECT_FLOAT_EQ(a->normalizedTime(), dt);
 }

@@ -34,37 +34,54 @@ class NPCCharacter : public Behaviour {
 public:
     static constexpr int kPlayerFaction = 1;
 
+    // What every frame of every character reads comes first, beside the behaviour's own
+    // fields: a crowd standing and firing reads each character from two cache lines or three.
     int factionNum = 2;
-    bool huntPlayer = false;
-    bool standWatch = false;
-    bool walkOnPatrol = true;
-    Ref<GameObject> patrolRoute;  // a waypoint group: its children are the waypoints
-
-    float sightRange = 40.0f;
     float attackRange = 20.0f;
-    float damagePerAttack = 5.0f;
-    float timeBetweenAttacks = 1.0f;
-    float walkSpeed = 2.5f;
-    float runSpeed = 4.0f;
-    float waypointReach = 1.0f;
-    float retargetInterval = 0.25f;  // seconds between target choices
-    Clip attackSound;
+    Ref<GameObject> target;  // what it is attacking now (state)
+    bool aiEnabled = true;         // state
+    bool targetVisible = false;    // state: the line of sight to the target was clear when last checked
+    bool standWatch = false;
+    bool huntPlayer = false;
 
+private:
+    int listedFaction_ = 0;  // 0: in no list
+    float nextRetarget_ = 0;
+    float nextAttack_ = 0;
+    // ... and what a moving character's frame reads.
+    float nextSteer_ = 0;
+    Vector3 steerDirection_{};
+    Vector3 steerGoal_{};   // the wanted direction the steering was worked out for
+    bool detour_ = false;   // the last probe found the way ahead blocked
+    bool boxed_ = false;    // ... and no way round it
+    int avoidSide_ = 0;     // +1 / -1: the side it goes round the obstacle on, 0: none
+    float avoidUntil_ = 0;  // the side is kept until then after the last block
+
+public:
+    float runSpeed = 4.0f;
+    float walkSpeed = 2.5f;
     // Sight and footing. The origin is the body's centre: the eyes sit eyeHeight above it,
     // the feet groundOffset below it.
-    float eyeHeight = 0.75f;
     float groundOffset = 1.0f;
     float bodyRadius = 0.45f;
     float probeDistance = 1.0f;  // how far past its body it looks for obstacles ahead
     float steerInterval = 0.1f;  // seconds between obstacle probes while moving
+    float retargetInterval = 0.25f;  // seconds between target choices
+    float eyeHeight = 0.75f;
+
+    bool walkOnPatrol = true;
+    Ref<GameObject> patrolRoute;  // a waypoint group: its children are the waypoints
+
+    float sightRange = 40.0f;
+    float damagePerAttack = 5.0f;
+    float timeBetweenAttacks = 1.0f;
+    float waypointReach = 1.0f;
+    Clip attackSound;
 
     // State.
-    Ref<GameObject> target;  // what it is attacking now
     int waypointIndex = 0;
     bool inRegistry = false;
-    bool aiEnabled = true;
     int attacksMade = 0;
-    bool targetVisible = false;  // the line of sight to the target was clear when last checked
 
     // A clear line from this character's eyes to the body of `other`: no static collider
     // (one that is neither a trigger, nor moved by a rigid body, nor part of a character) in between.
@@ -90,20 +107,10 @@ private:
     CachedLookup<Ref<CharacterDamage>> targetDamage_;
     void JoinFactionList();
     void LeaveFactionList();
-    int listedFaction_ = 0;  // 0: in no list
     void MoveTowards(Vector3 point, float speed);
     Vector3 Steer(Vector3 desired);
     bool PathBlocked(Vector3 direction) const;
     void Attack();
-    float nextRetarget_ = 0;
-    float nextAttack_ = 0;
-    float nextSteer_ = 0;
-    Vector3 steerDirection_{};
-    Vector3 steerGoal_{};   // the wanted direction the steering was worked out for
-    int avoidSide_ = 0;     // +1 / -1: the side it goes round the obstacle on, 0: none
-    float avoidUntil_ = 0;  // the side is kept until then after the last block
-    bool detour_ = false;   // the last probe found the way ahead blocked
-    bool boxed_ = false;    // ... and no way round it
 };
 
 class NPCRegistry : public Behaviour {
