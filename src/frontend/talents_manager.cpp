@@ -7,6 +7,7 @@
 #include "frontend/main_menu_link.h"
 #include "platform/core/input.h"
 #include "platform/prefs/prefs_store.h"
+#include "services/tark_sound_manager.h"
 #include "wallet/cash_bundles_screen.h"
 
 using namespace engine;
@@ -118,7 +119,8 @@ Routine TalentsManager::UnlockOrUpgradeItems() {
     for (int i = 0;;) {
         co_await WaitForSeconds(kRouletteStepSeconds);
         for (int k = 0; k < talents; ++k) ShowHighlight(k, false);
-        if (audioSource && audioClip) audioSource->PlayOneShot(audioClip);
+        if (audioSource && audioClip && TarkSoundManager::IsPresent() && TarkSoundManager::isSoundON())
+            audioSource->PlayOneShot(audioClip);
         if (++i >= kRoulettePicks) break;
         randomNumber = Random::Range(0, talents);
         ShowHighlight(randomNumber, true);

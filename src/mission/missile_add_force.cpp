@@ -4,6 +4,7 @@
 #include "platform/audio/audio.h"
 #include "platform/kits/fps/explosives.h"
 #include "platform/physics/physics.h"
+#include "services/tark_sound_manager.h"
 
 void MissileAddForce::Awake() {
     missileDestroySound = GetComponent<engine::AudioSource>();
@@ -27,7 +28,10 @@ void MissileAddForce::FixedUpdate() {
 
 void MissileAddForce::OnCollisionEnter(const engine::Collision&) {
     if (missileModel) missileModel->SetActive(false);
-    if (missileDestroySound) missileDestroySound->Play();
+    // The switch is asked at the blast: it may have gone off (the pause panel) while the missile
+    // flew, after the missile's own audio guard looked at it.
+    if (missileDestroySound && TarkSoundManager::IsPresent() && TarkSoundManager::isSoundON())
+        missileDestroySound->Play();
     if (auto* explosive = ExplosiveObjectComponent.get()) explosive->ApplyDamage(explosive->hitPoints + 1.0f);
     if (particleEffect) particleEffect->SetActive(true);
     StartCoroutine(DisableParticleEffect());

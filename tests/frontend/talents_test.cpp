@@ -1,18 +1,22 @@
 // The talents screen on its built panel: a fresh store, one paid upgrade and one short of
 // cash, a level carried over a restart, the top level that raises nothing (never reading past
-// the five-value tables), "Full" once every price is used, and the taps that close the result.
+// the five-value tables), "Full" once every price is used, the taps that close the result, and
+// the roulette's tick, heard only with the sound switch on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frontend/generic_popup.h"
 #include "frontend/talents_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/ui_query.h"
 #include "scenes/content/progression_content.h"
 #include "scenes/main_menu/progression_panels.h"
 #include "scenes/scene_widgets.h"
+#include "scenes/splash/splash_scene.h"
+#include "services/tark_sound_manager.h"
 #include "state/game_configuration.h"
 #include "support/runtime_fixture.h"
 
@@ -142,6 +146,21 @@ TEST_F(TalentsTest, OneUpgradeAtThePriceAndOneShortOfIt) {
         EXPECT_EQ(Text(talents->popupNextLvl), "2");
         EXPECT_TRUE(talents->upgradeBtn->interactable());
     }
+}
+
+// Each of the 19 picks ticks while the sound switch is on; switched off (by a panel while the
+// menu runs), the roulette turns in silence, as every other sound of the game does.
+TEST_F(TalentsTest, TheRouletteTicksOnlyWithTheSoundSwitchOn) {
+    BuildSoundManager();
+    Open();
+    const auto ticks = [] { return engine::AudioSystem::Get().nullBackend()->PlayCount("talent-tick"); };
+    GameConfiguration::setTotalCash(100000);
+    Upgrade();
+    EXPECT_EQ(ticks(), 19u);
+    talents->UnlockedPopupDisable();
+    TarkSoundManager::setSoundValue(0);
+    Upgrade();
+    EXPECT_EQ(ticks(), 19u) << "ticks with the switch off";
 }
 
 // The class-wide counters start at 0 in a new run; the stored levels are what count.

@@ -1,11 +1,15 @@
 // The kit's own sounds in a played story mission, as the audio back end hears them: the
 // weapon in hand fires, reloads, is raised and aims with its clips from content/clips.json,
-// the player walks, is hurt and dies, an enemy is hurt and dies, a grenade goes off; and
-// with the sound switch off none of those clips plays at all.
+// the player walks, is hurt and dies, an enemy is hurt and dies, a grenade and a missile go
+// off; and once the sound switch is off none of those clips plays at all, whether it went
+// off before the mission or during a pause while a missile was in the air.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
+#include "mission/missile_add_force.h"
 #include "mission_scene_support.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/touch/touch_input.h"
@@ -19,6 +23,7 @@ using engine::touch::TouchInput;
 namespace {
 
 constexpr int kSniper = 4;
+constexpr int kRocketLauncher = 17;
 
 class MissionSoundsTest : public ::testing::Test {
 protected:
@@ -27,10 +32,48 @@ protected:
         auto doc = PackagedMissions();
         MakeHarmless(doc);
         UseMissions(doc);
+        for (int weapon : {1, kRocketLauncher})
+            GameConfiguration::SetIntegerKeyValue(std::string(GameConfiguration::WeaponCode(weapon)), 1);
     }
 
     static std::size_t Plays(const std::string& clip) {
         return engine::AudioSystem::Get().nullBackend()->PlayCount(clip);
+    }
+    std::map<std::string, std::size_t> PlaysOfEveryKitClip() const {
+        std::map<std::string, std::size_t> plays;
+        for (const ClipContent& clip : kit.clips) plays[clip.name] = Plays(clip.name);
+        return plays;
+    }
+
+    // A weapon taken from the display's weapon panel, as a player does.
+    void TakeWeapon(int number) {
+        ASSERT_TRUE(Tap("WeaponBtn"));
+        ASSERT_TRUE(Tap("Weapon_" + std::to_string(number)));
+        run.StepSeconds(1.0);
+        ASSERT_FALSE(Shown("GamePlayWeaponSelection"));
+    }
+
+    // The rocket launcher's missile, fired down at the ground a few metres ahead; `inFlight`
+    // runs while it is in the air. Then the first weapon is back in hand.
+    void FireAMissile(const std::function<void()>& inFlight) {
+        ASSERT_NO_FATAL_FAILURE(TakeWeapon(kRocketLauncher));
+        TouchInput::SetAxis("Mouse Y", -20.0f);  // 20 x the look's sensitivity down, to the pitch's limit
+        run.StepFrames(1);
+        TouchInput::SetAxis("Mouse Y", 0.0f);
+        TouchInput::Press("Fire");
+        run.StepFrames(1);
+        TouchInput::Release("Fire");
+        auto* missile = engine::FindObjectOfType<MissileAddForce>();
+        ASSERT_NE(missile, nullptr) << "no missile left the launcher";
+        engine::Ref<engine::fps::ExplosiveObject> explosive = missile->ExplosiveObjectComponent;
+        ASSERT_FALSE(explosive->exploded) << "it hit at once";
+        inFlight();
+        run.StepSeconds(1.0);
+        ASSERT_TRUE(explosive && explosive->exploded) << "the missile hit nothing";
+        TouchInput::SetAxis("Mouse Y", 20.0f);
+        run.StepFrames(1);
+        TouchInput::SetAxis("Mouse Y", 0.0f);
+        ASSERT_NO_FATAL_FAILURE(TakeWeapon(1));
     }
 
     // What the player and the world do in a minute of play that makes a kit sound: a shot
@@ -79,6 +122,8 @@ protected:
 
 TEST_F(MissionSoundsTest, EveryKitSoundOfAMinuteOfPlayIsHeardWithItsClip) {
     BootStoryInPlay(run);
+    ASSERT_NO_FATAL_FAILURE(FireAMissile([] {}));
+    EXPECT_EQ(Plays(kit.missileBlast), 1u) << "the missile's blast";
     ASSERT_NO_FATAL_FAILURE(PlayAMinute());
 
     const WeaponSoundsContent* first = kit.ForWeapon("SMG3");
@@ -94,12 +139,43 @@ TEST_F(MissionSoundsTest, EveryKitSoundOfAMinuteOfPlayIsHeardWithItsClip) {
     EXPECT_EQ(Plays(kit.enemy.death), 1u);
 }
 
-TEST_F(MissionSoundsTest, WithTheSoundSwitchOffNoKitClipPlays) {
-    TarkSoundManager::setSoundValue(0);
+// Once the switch is off, no kit clip plays again: not the blast of a missile launched while
+// it was on, nor any sound of what the kit had set up by then.
+enum class SwitchedOff { BeforeTheMission, DuringAPauseWhileAMissileFlies };
+
+class SoundSwitchOffTest : public MissionSoundsTest, public ::testing::WithParamInterface<SwitchedOff> {
+protected:
+    // The mission paused, the switch off as a panel's sound switch turns it, and play resumed.
+    void SwitchOffDuringAPause() {
+        ASSERT_TRUE(Tap("PauseBtn"));
+        run.StepFrames(1);
+        TarkSoundManager::setSoundValue(0);
+        auto r = engine::ui::Press("ResumeBtn");
+        ASSERT_TRUE(r.delivered) << r.reason();
+        run.StepFrames(1);
+    }
+};
+
+TEST_P(SoundSwitchOffTest, NoKitClipPlaysOnceItIsOff) {
+    if (GetParam() == SwitchedOff::BeforeTheMission) TarkSoundManager::setSoundValue(0);
     BootStoryInPlay(run);
+    std::map<std::string, std::size_t> before;  // none heard yet
+    ASSERT_NO_FATAL_FAILURE(FireAMissile([&] {
+        if (GetParam() != SwitchedOff::DuringAPauseWhileAMissileFlies) return;
+        ASSERT_NO_FATAL_FAILURE(SwitchOffDuringAPause());
+        before = PlaysOfEveryKitClip();
+    }));
     ASSERT_NO_FATAL_FAILURE(PlayAMinute());
-    for (const ClipContent& clip : kit.clips) EXPECT_EQ(Plays(clip.name), 0u) << clip.name;
+    for (const ClipContent& clip : kit.clips) EXPECT_EQ(Plays(clip.name), before[clip.name]) << clip.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(MissionSounds, SoundSwitchOffTest,
+                         ::testing::Values(SwitchedOff::BeforeTheMission,
+                                           SwitchedOff::DuringAPauseWhileAMissileFlies),
+                         [](const auto& info) {
+                             return info.param == SwitchedOff::BeforeTheMission ? "BeforeTheMission"
+                                                                                : "DuringAPauseWhileAMissileFlies";
+                         });
 
 // The table gives each class of weapon its own shot: a pistol, a rifle, a sub-machine gun, a
 // minigun, a sniper rifle, a shotgun, a grenade launcher and a rocket launcher.
