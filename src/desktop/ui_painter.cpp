@@ -18,7 +18,9 @@ ImU32 ToImColor(Color c) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-constexpr Color kPanelFace{0.22f, 0.25f, 0.30f, 0.92f};
+// A backdrop hides what lies under it: a screen opened over another must not show the other's
+// captions through its own.
+constexpr Color kPanelFace{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr Color kButtonFace{0.20f, 0.42f, 0.68f, 1.0f};
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -45,18 +47,26 @@ struct PixelRect {
 };
 
 // A text centred in its rect, wrapped to its width, with a dark edge so a white caption
-// reads on any tile.
+// reads on any tile. A caption too big for its rect is drawn smaller (FitText), never broken
+// inside a word or spilled over its neighbours.
 void DrawText(ImDrawList& list, const PixelRect& r, const engine::Text& text, float scale, float dim) {
     if (text.text.empty()) return;
     ImFont* font = ImGui::GetFont();
-    float size = std::max(6.0f, static_cast<float>(text.fontSize) * scale);
-    float wrap = std::max(r.width(), size);
-    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text.text.c_str());
-    ImVec2 at{r.min.x + (r.width() - extent.x) / 2, r.min.y + (r.height() - extent.y) / 2};
+    TextFit fit = FitText(*font, text.text, static_cast<float>(text.fontSize) * scale, r.width(), r.height());
+    ImVec2 at{r.min.x + (r.width() - fit.width) / 2, r.min.y + (r.height() - fit.height) / 2};
     Color c = Shade(text.color, dim);
     ImU32 edge = IM_COL32(0, 0, 0, static_cast<int>(200 * std::clamp(c.a, 0.0f, 1.0f)));
-    list.AddText(font, size, {at.x + 1, at.y + 1}, edge, text.text.c_str(), nullptr, wrap);
-    list.AddText(font, size, at, ToImColor(c), text.text.c_str(), nullptr, wrap);
+    list.AddText(font, fit.size, {at.x + 1, at.y + 1}, edge, text.text.c_str(), nullptr, fit.wrap);
+    list.AddText(font, fit.size, at, ToImColor(c), text.text.c_str(), nullptr, fit.wrap);
+}
+
+// A picture without pixels that sits on a button (a lock, a glow, a selection mark) stands for
+// art that leaves the button showing: a see-through wash with an edge in its colour, so the
+// button's caption under it still reads.
+bool IsMarkOnButton(const engine::GameObject& g) {
+    if (g.GetComponent<engine::Selectable>()) return false;
+    const engine::Transform* parent = g.transform()->parent();
+    return parent && parent->gameObject()->GetComponent<engine::Selectable>();
 }
 
 // The sniper scope's picture: the world shows through a round glass with cross lines.
@@ -83,6 +93,32 @@ Color SpriteTileColor(const std::string& name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.45f, 0.62f + static_cast<float>((h >> 9) % 20) / 100.0f);
+}
+
+TextFit FitText(ImFont& font, const std::string& text, float wanted, float width, float height) {
+    constexpr float kSmallest = 6.0f;
+    TextFit fit;
+    fit.size = std::max(kSmallest, wanted);
+    fit.wrap = std::max(width, 1.0f);
+    // The widest word sets the largest size at which no word has to break (text widths grow
+    // with the size).
+    float widest = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of(" \n", at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) widest = std::max(widest, font.CalcTextSizeA(fit.size, FLT_MAX, 0, text.data() + at, text.data() + end).x);
+        at = end + 1;
+    }
+    if (widest > width && widest > 0) fit.size = std::max(kSmallest, fit.size * width / widest);
+    // Then smaller until the wrapped lines stand within the rect's height.
+    for (int step = 0; step < 24; ++step) {
+        ImVec2 extent = font.CalcTextSizeA(fit.size, FLT_MAX, fit.wrap, text.c_str());
+        fit.width = extent.x;
+        fit.height = extent.y;
+        if ((extent.y <= height && extent.x <= width) || fit.size <= kSmallest) break;
+        fit.size = std::max(kSmallest, fit.size * 0.9f);
+    }
+    return fit;
 }
 
 UiPainter::~UiPainter() {
@@ -155,11 +191,26 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                              : selectable               ? kButtonFace
                                                         : kPanelFace;
                 Color c = Times(base, image->color);
-                list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
+                if (IsMarkOnButton(g)) {
+                    Color wash = Shade(c, dim);
+                    wash.a *= 0.3f;
+                    list.AddRectFilled(shown.min, shown.max, ToImColor(wash), rounding);
+                    list.AddRect(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding, 0,
+                                 std::max(2.0f, 2.0f * scale));
+                } else {
+                    list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
+                }
+                // A button's edge keeps it apart from a backdrop of a close colour.
+                if (selectable)
+                    list.AddRect(shown.min, shown.max, IM_COL32(0, 0, 0, 110), rounding, 0, std::max(1.0f, scale));
                 // The picture's name on bare tiles (a button's own caption says more).
                 if (!selectable && !image->sprite.name.empty() && r.height() >= 14 && r.width() >= 40 && c.a > 0.3f)
+                {
+                    // Kept within the tile: a long name is cut at its edge, not drawn over the next.
+                    const ImVec4 clip{r.min.x, r.min.y, r.max.x - 2, r.max.y};
                     list.AddText(ImGui::GetFont(), 11.0f, {r.min.x + 3, r.min.y + 2}, IM_COL32(20, 20, 20, 170),
-                                 image->sprite.name.c_str());
+                                 image->sprite.name.c_str(), nullptr, 0.0f, &clip);
+                }
             }
             ++drawCalls_;
         } else if (g.GetComponent<engine::Button>()) {

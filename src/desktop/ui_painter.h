@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/ui/ui_query.h"
 
 struct ImDrawList;
+struct ImFont;
 
 namespace squad::desktop {
 
@@ -24,6 +26,16 @@ struct UiToWindow {
     float Y(float y) const { return height - y * height / screen.y; }
     engine::Vector2 ToUi(float px, float py) const { return {px * screen.x / width, (height - py) * screen.y / height}; }
 };
+
+// How a caption is drawn in its rect: its font size, the width it wraps at and the size of the
+// wrapped lines. The wanted size shrinks until no word is wider than the rect and the lines
+// stand within its height (down to a smallest readable size).
+struct TextFit {
+    float size = 0;
+    float wrap = 0;
+    float width = 0, height = 0;
+};
+TextFit FitText(ImFont& font, const std::string& text, float wanted, float width, float height);
 
 // The colour a picture of this name is drawn in when it has no pixels (the same every run).
 engine::Color SpriteTileColor(const std::string& name);

@@ -47,6 +47,15 @@ void RankingManager::ClearRows() {
     }
 }
 
+// The list lays its rows out top down, one under the other, as they were added.
+void RankingManager::StackRow(GameObject& row, std::size_t index) const {
+    auto* rect = row.GetComponent<UiRect>();
+    const auto* list = contentPanel->gameObject()->GetComponent<UiRect>();
+    if (!rect || !list) return;
+    float top = list->sizeDelta.y / 2;
+    rect->anchoredPosition.y = top - rect->sizeDelta.y * (static_cast<float>(index) + 0.5f);
+}
+
 void RankingManager::AddItems(int id) {
     shownTab_ = id;
     ClearRows();
@@ -57,5 +66,6 @@ void RankingManager::AddItems(int id) {
         item.points = points[points.size() - 1 - i];  // highest first
         GameObject* row = Instantiate(ItemObject, {}, Quaternion::identity(), contentPanel.get());
         if (auto* sample = row->GetComponent<SampleItem>()) sample->SetUp(item, this);
+        StackRow(*row, i);
     }
 }

@@ -38,5 +38,6 @@ public:
 private:
     void DrawPoints();
     void ClearRows();
+    void StackRow(engine::GameObject& row, std::size_t index) const;
     int shownTab_ = Talents;
 };

@@ -35,11 +35,15 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
                         R"({"cmd":"advance","frames":2})",
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("modes.png") + R"("})",
+                        R"({"cmd":"tap","target":")" + story + R"("})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("levels.png") + R"("})",
                     }),
                     20);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 10u) << run.out;
+    ASSERT_EQ(answers.size(), 14u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     EXPECT_EQ(answers[6]["under"], start) << "the click went where the button is drawn";
 
@@ -67,6 +71,18 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
     EXPECT_GT(modes.At(s.inLeft, s.y).Distance(modes.At(s.outside, s.y)), 40);
     EXPECT_GT(modes.At(s.inLeft, s.y).Distance(menu.At(s.inLeft, s.y)), 40)
         << "the mode panel's button was drawn before it opened";
+
+    // A locked level's lock lies over the whole button, as art that leaves the button showing:
+    // its caption ("1-2") still reads through it, light on the dark face.
+    auto lockedRect = RectIn(answers[12], "Canvas/LevelSelectionPanel/Levels/Level_2");
+    ASSERT_EQ(lockedRect.size(), 4u);
+    Shot levels = ReadShot(File("levels.png"));
+    ASSERT_TRUE(levels.ok()) << levels.error;
+    int caption = 0;
+    for (int x = static_cast<int>(lockedRect[0]) + 6; x < static_cast<int>(lockedRect[2]) - 6; ++x)
+        for (int y = 480 - static_cast<int>(lockedRect[3]) + 14; y < 480 - static_cast<int>(lockedRect[1]) - 4; ++y)
+            if (Rgb p = levels.At(x, y); p.r + p.g + p.b > 550) ++caption;  // near white, never a tile
+    EXPECT_GT(caption, 10) << "the locked level's caption is hidden under its lock";
 }
 
 }  // namespace

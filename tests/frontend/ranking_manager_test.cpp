@@ -102,3 +102,26 @@ TEST_F(RankingTest, ATabShowsItsPageAndMarkAndRebuildsTheRows) {
 }
 
 }  // namespace
+
+// The rows stand one under the other inside the list, the first at its top, on every tab.
+TEST_F(RankingTest, RowsStackTopDownInsideTheList) {
+    Open();
+    for (int tab : {0, 1}) {
+        if (tab == 1) {
+            ASSERT_TRUE(ui::Press("KillsTab").delivered);
+            StepFrames(1);
+        }
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 3u);
+        auto list = ui::RectOnScreen(*ranking->contentPanel->gameObject());
+        ASSERT_TRUE(list);
+        float above = list->yMax;
+        for (const SampleItem* row : rows) {
+            auto r = ui::RectOnScreen(*row->gameObject());
+            ASSERT_TRUE(r);
+            EXPECT_LE(r->yMax, above + 0.01f) << row->nameLabel->text << " lies over the row above it";
+            EXPECT_GE(r->yMin, list->yMin);
+            above = r->yMin;
+        }
+    }
+}

@@ -102,6 +102,8 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
     lock->AddComponent<Image>();
     menu->LockDailyReward = lock;
     cashPlusButton* cashLabel = BuildCashLabel(mp, "CashText");
+    // Above Play, clear of the centre column's buttons.
+    cashLabel->GetComponent<UiRect>()->anchoredPosition = {0, 120};
     // The label's offers, and the cash screen's door until the top bar carries it.
     OnTap(widgets.AddButton("zWatchVideoBtn", mp, {-300, 80}, "+100 Video"), cashLabel, &cashPlusButton::zWatchVideo);
     OnTap(widgets.AddButton("zCashBundlesBtn", mp, {-300, 40}, "Cash Bundles"), cashLabel,

@@ -44,10 +44,12 @@ NewLevelSelection* BuildLevelSelectionPanel(Transform* parent, GameObject* gunSe
         const EnvironmentContent& env = content.environments[e];
         sel->levelsToPlayToUnlockNewEnvironment.push_back(env.unlockAt);
         sel->EnvironmentTexts.push_back(env.description);
-        Button* b =
-            widgets.AddButton("Environment_" + std::to_string(e + 1), envRow, {-325.0f + 130.0f * e, 0}, env.name);
+        // Narrower than their 130 apart, so the six stand side by side within the screen.
+        constexpr Vector2 kEnvironment{124, 40};
+        Button* b = widgets.AddButton("Environment_" + std::to_string(e + 1), envRow, {-325.0f + 130.0f * e, 0},
+                                      env.name, kEnvironment);
         GameObject* highlight =
-            widgets.AddImage("Selected", b->transform(), {0, 0}, "environment_selected")->gameObject();
+            widgets.AddImage("Selected", b->transform(), {0, 0}, "environment_selected", kEnvironment)->gameObject();
         sel->envirnSelectedImage.emplace_back(highlight);
         OnTap(b, sel, [e](NewLevelSelection& s) { s.SetCurrentEnvironment(e); });
     }
@@ -55,25 +57,29 @@ NewLevelSelection* BuildLevelSelectionPanel(Transform* parent, GameObject* gunSe
     Transform* grid = widgets.Widget("Levels", panel->transform(), {0, 0}, {780, 260})->transform();
     for (int i = 0; i < content.levelsPerEnvironment; ++i) {
         Vector2 at{-300.0f + 150.0f * static_cast<float>(i % 5), 90.0f - 60.0f * static_cast<float>(i / 5)};
-        Button* b = widgets.AddButton("Level_" + std::to_string(i + 1), grid, at, NewLevelSelection::LevelLabel(0, i));
+        constexpr Vector2 kLevel{140, 40};  // 150 apart: a gap between neighbours
+        Button* b =
+            widgets.AddButton("Level_" + std::to_string(i + 1), grid, at, NewLevelSelection::LevelLabel(0, i), kLevel);
         b->setInteractable(false);
         sel->LevelButtons.emplace_back(b->gameObject());
         sel->levelsText.emplace_back(b->transform()->GetChild(0)->gameObject()->GetComponent<Text>());
-        GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "level_lock")->gameObject();
+        GameObject* lock = widgets.AddImage("Lock", b->transform(), {0, 0}, "level_lock", kLevel)->gameObject();
         sel->lockedImage.emplace_back(lock->GetComponent<Image>());
-        GameObject* glow = widgets.AddImage("Glow", b->transform(), {0, 0}, "level_glow")->gameObject();
+        GameObject* glow = widgets.AddImage("Glow", b->transform(), {0, 0}, "level_glow", kLevel)->gameObject();
         glow->SetActive(false);
         sel->LevelGlows.emplace_back(glow);
         OnTap(b, sel, [i](NewLevelSelection& s) { s.LevelClicked(i); });
     }
 
-    sel->EnvironmentInfo = widgets.AddText("EnvironmentInfo", panel->transform(), {0, -160});
+    // Between the grid and the bottom row, wide enough for a description of two lines.
+    sel->EnvironmentInfo = widgets.AddText("EnvironmentInfo", panel->transform(), {0, -155}, "", {600, 50});
     sel->NextButton = widgets.AddButton("NextButton", panel->transform(), {300, -200}, "Next")->gameObject();
     OnTap(sel->NextButton->GetComponent<Button>(), sel, [](NewLevelSelection& s) { s.GoToGunSelection(); });
 
-    OnTap(widgets.AddButton("LevelSelectionBackBtn", panel->transform(), {-340, 210}, "Back"), sel,
+    // The environments' row fills the top, under the bar: Back starts the bottom row.
+    OnTap(widgets.AddButton("LevelSelectionBackBtn", panel->transform(), {-330, -210}, "Back", {120, 40}), sel,
           [](NewLevelSelection& s) { s.GoToMenu(); });
-    OnTap(widgets.AddButton("LevelVideoBtn", panel->transform(), {-200, -210}, "Watch video: one more level"), sel,
+    OnTap(widgets.AddButton("LevelVideoBtn", panel->transform(), {-170, -210}, "Watch video: one more level"), sel,
           [](NewLevelSelection& s) { s.OnWatchVideoBtnClickLevelUnlock(); });
     OnTap(widgets.AddButton("ModeVideoBtn", panel->transform(), {0, -210}, "Watch video: unlock"), sel,
           [](NewLevelSelection& s) { s.WatchVideoToUnlockMode(); });
@@ -89,7 +95,10 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
     WakeScope scope;
     std::vector<ShopEntryContent> entries = LoadShopContent();
 
+    // The shop opens over the level selection, which stays active under it: a backdrop of its
+    // own keeps the levels from showing (and taking taps) through it.
     GameObject* panel = widgets.Widget("ItemSelectionPanel", parent, {0, 0}, {800, 480});
+    panel->AddComponent<Image>();
     auto* shop = panel->AddComponent<ItemSelectionManager>();
 
     GameObject* camera = widgets.Widget("itemViewCamera", panel->transform(), {120, 40}, {400, 300});
@@ -158,13 +167,17 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
         {"fireRateFiller", "fireRate", &ItemSelectionManager::fireRateFiller, &ItemSelectionManager::fireRate},
         {"mobilityFiller", "mobility", &ItemSelectionManager::mobilityFiller, &ItemSelectionManager::mobility},
     };
+    // A row per stat, 30 apart: its name, its bar (thinner than the row) and its figure.
+    const char* captions[] = {"Damage", "Accuracy", "Range", "Fire Rate", "Mobility"};
     float y = 40;
-    for (const Bar& bar : bars) {
-        auto* image = widgets.AddImage(bar.filler, statsBox->transform(), {-40, y}, "stat_bar");
+    for (std::size_t i = 0; i < std::size(bars); ++i) {
+        const Bar& bar = bars[i];
+        widgets.AddText(std::string(bar.number) + "Caption", statsBox->transform(), {-85, y}, captions[i], {86, 22});
+        auto* image = widgets.AddImage(bar.filler, statsBox->transform(), {15, y}, "stat_bar", {110, 16});
         image->type = Image::Type::Filled;
         image->setFillAmount(0.0f);
         shop->*bar.fillerField = image;
-        shop->*bar.numberField = widgets.AddText(bar.number, statsBox->transform(), {100, y}, "0");
+        shop->*bar.numberField = widgets.AddText(bar.number, statsBox->transform(), {100, y}, "0", {44, 22});
         y -= 30;
     }
 
@@ -182,11 +195,12 @@ ItemSelectionManager* BuildItemSelectionPanel(Transform* parent, const std::stri
     shop->itemPriceTxt = widgets.AddText("itemPriceTxt", coins->transform(), {0, 0});
     shop->coinsBtn = coins;
 
-    OnTap(widgets.AddButton("NextItemBtn", panel->transform(), {360, 40}, ">"), shop,
+    // The arrows stand either side of the weapon's view, inside the screen.
+    OnTap(widgets.AddButton("NextItemBtn", panel->transform(), {355, 40}, ">", {50, 60}), shop,
           [](ItemSelectionManager& s) { s.OnNextItemClick(); });
-    OnTap(widgets.AddButton("PrevItemBtn", panel->transform(), {-120, 40}, "<"), shop,
+    OnTap(widgets.AddButton("PrevItemBtn", panel->transform(), {-110, 40}, "<", {50, 60}), shop,
           [](ItemSelectionManager& s) { s.OnPrevItemClick(); });
-    OnTap(widgets.AddButton("ItemSelectionBackBtn", panel->transform(), {-340, 210}, "Back"), shop,
+    OnTap(widgets.AddButton("ItemSelectionBackBtn", panel->transform(), {-330, 210}, "Back", {120, 40}), shop,
           [](ItemSelectionManager& s) { s.OnBackBtnCLick(); });
     OnTap(widgets.AddButton("ItemVideoBtn", panel->transform(), {100, -210}, "Watch video: +100"), shop,
           [](ItemSelectionManager& s) { s.OnWatchVideoBtnClick2(); });

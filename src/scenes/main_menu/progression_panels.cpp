@@ -155,7 +155,7 @@ TeamSelection* BuildTeamSelectionPanel(Transform* parent) {
                            Bar{"fireRateFiller", "Fire Rate", &TeamSelection::fireRateFiller},
                            Bar{"accuracyFiller", "Accuracy", &TeamSelection::accuracyFiller}}) {
         widgets.AddText(std::string(bar.filler) + "Caption", st, {-90, y}, bar.caption, {80, 30});
-        Image* image = widgets.AddImage(bar.filler, st, {40, y}, "stat_bar");
+        Image* image = widgets.AddImage(bar.filler, st, {40, y}, "stat_bar", {160, 18});  // thinner than its row
         image->type = Image::Type::Filled;
         image->setFillAmount(0.0f);
         team->*bar.field = image;

@@ -1,0 +1,72 @@
+// The painter's layout maths, without a window: how a caption is fitted to its rect.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "desktop/ui_painter.h"
+
+namespace {
+
+using squad::desktop::FitText;
+using squad::desktop::TextFit;
+
+// The window's font (ImGui's own), built without a display.
+class FontFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ImGui::CreateContext();
+        ImGui::GetIO().Fonts->AddFontDefault();
+        ImGui::GetIO().Fonts->Build();
+    }
+    static void TearDownTestSuite() { ImGui::DestroyContext(); }
+    static ImFont& Font() { return *ImGui::GetIO().Fonts->Fonts[0]; }
+
+    static float WidestWord(const std::string& text, float size) {
+        std::istringstream words(text);
+        float widest = 0;
+        for (std::string w; words >> w;) widest = std::max(widest, Font().CalcTextSizeA(size, FLT_MAX, 0, w.c_str()).x);
+        return widest;
+    }
+};
+
+TEST_F(FontFixture, CaptionsStandWithinTheirRectsWithoutBreakingAWord) {
+    struct Case {
+        const char* text;
+        float wanted, width, height;
+    };
+    const Case cases[] = {
+        {"Settings", 20, 46, 20},  // the top bar's small button
+        {"Watch video: one more level", 24, 160, 40},
+        {"A sun-baked outpost on the edge of the dunes. Clear the compound and hold the flag.", 20, 160, 40},
+        {"Industrial Plant", 24, 124, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextFit fit = FitText(Font(), c.text, c.wanted, c.width, c.height);
+        EXPECT_LT(fit.size, c.wanted) << "too big at the wanted size: drawn smaller";
+        EXPECT_LE(fit.width, c.width + 0.5f);
+        EXPECT_LE(fit.height, c.height + 0.5f);
+        EXPECT_LE(WidestWord(c.text, fit.size), c.width + 0.5f) << "a word broke across two lines";
+        // The lines are the text as ImGui wraps it at the fitted size.
+        ImVec2 drawn = Font().CalcTextSizeA(fit.size, FLT_MAX, fit.wrap, c.text);
+        EXPECT_FLOAT_EQ(drawn.y, fit.height);
+    }
+}
+
+TEST_F(FontFixture, ACaptionThatFitsKeepsItsSizeAndAHopelessOneStopsAtTheSmallest) {
+    TextFit play = FitText(Font(), "Play", 20, 160, 40);
+    EXPECT_FLOAT_EQ(play.size, 20);
+    EXPECT_LE(play.width, 160);
+
+    TextFit tiny = FitText(Font(), "A caption far too long for a rect of a few pixels", 20, 8, 4);
+    EXPECT_FLOAT_EQ(tiny.size, 6);  // the smallest readable size, never zero or less
+    EXPECT_GT(tiny.height, 0);
+
+    TextFit none = FitText(Font(), "Fits", 20, 0, 0);  // an empty rect: no division by its width
+    EXPECT_FLOAT_EQ(none.size, 6);
+}
+
+}  // namespace
