@@ -37,8 +37,12 @@ void AnimationSystem::FrameEnd(float unscaledDt) {
     const std::size_t count = members_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = members_[i].component.get();
-        if (!c || !c->gameObject()) continue;
-        switch (members_[i].kind) {
+        if (!c) continue;
+        Kind kind = members_[i].kind;
+        // An animator with nothing to advance is passed over on its own two flags.
+        if (kind == Kind::Animator && static_cast<Animator*>(c)->Idle()) continue;
+        if (!c->gameObject()) continue;
+        switch (kind) {
             case Kind::Animator: static_cast<Animator*>(c)->Advance(gameDt, unscaledDt); break;
             case Kind::Animation: static_cast<Animation*>(c)->Advance(gameDt); break;
             case Kind::Particles: static_cast<ParticleSystem*>(c)->Advance(gameDt, unscaledDt); break;
@@ -64,9 +68,13 @@ void Animator::AddState(State state) {
             return;
         }
     states_.push_back(std::move(state));
+    hasWork_ = true;
 }
 
-void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) {
+    transitions_.push_back(std::move(t));
+    hasWork_ = true;
+}
 
 Animator::Param* Animator::FindParam(std::string_view n, ParamType type) {
     auto it = params_.find(n);
@@ -176,7 +184,7 @@ bool Animator::TakeTransition() {
 void Animator::Advance(float gameDt, float unscaledDt) {
     // Nothing to advance (a crowd's animators that only hear "Dead"): answered from its own
     // fields, without reading its object's.
-    if (states_.empty() && transitions_.empty() && !ikPass) return;
+    if (Idle()) return;
     if (!isActiveAndEnabled()) return;
     float dt = (updateMode == UpdateMode::Normal ? gameDt : unscaledDt) * (std::isfinite(speed) ? speed : 0.0f);
     // One transition per frame, as the component engine takes per layer and update.

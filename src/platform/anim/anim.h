@@ -47,17 +47,20 @@ public:
         std::string next;  // taken when a non-looping state has played through
     };
 
+    // First, beside the behaviour's own fields: with hasWork_, all that the frame's pass reads
+    // of an animator that has nothing to advance (a crowd's, that only hear "Dead").
+    bool ikPass = false;
+
 private:
-    // First, beside the behaviour's own fields: with ikPass below, all that the frame's pass
-    // reads of an animator that has nothing to advance (a crowd's, that only hear "Dead").
+    bool hasWork_ = false;  // it has a state or a transition
     std::vector<State> states_;
     std::vector<Transition> transitions_;
+    bool Idle() const { return !hasWork_ && !ikPass; }
 
 public:
     // Set-up, by scene builders.
     void AddState(State state);  // the first state added is the default
     void AddTransition(Transition t);
-    bool ikPass = false;
     UpdateMode updateMode = UpdateMode::Normal;
     float speed = 1.0f;
 
