@@ -44,6 +44,7 @@ struct ClaimCase {
     KeepAcrossLoads keep;
     bool firstSurvivesLoad;
 };
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.label; }
 
 class ClaimSingleInstanceTest : public ::testing::TestWithParam<ClaimCase> {};
 

@@ -55,8 +55,8 @@ TEST(EngineSmoke, LifecycleAndRoutine) {
 // first, the middle, the newest), a behaviour switched off and on again (it goes last) and
 // newcomers.
 TEST(EngineSmoke, UpdateOrderSurvivesRemovalsAnywhere) {
+    std::vector<std::string> log;  // outlives the runtime, whose teardown still writes to it
     Runtime rt;
-    std::vector<std::string> log;
     std::map<std::string, Recorder*> by;
     auto add = [&](const std::string& tag) { by[tag] = GameObject::Create(tag)->AddComponent<Recorder>(&log, tag); };
     for (const char* t : {"a", "b", "c", "d", "e", "f"}) add(t);
