@@ -142,6 +142,10 @@ TEST_F(MissionSoundsTest, EveryKitSoundOfAMinuteOfPlayIsHeardWithItsClip) {
 // Once the switch is off, no kit clip plays again: not the blast of a missile launched while
 // it was on, nor any sound of what the kit had set up by then.
 enum class SwitchedOff { BeforeTheMission, DuringAPauseWhileAMissileFlies };
+const char* NameOf(SwitchedOff when) {
+    return when == SwitchedOff::BeforeTheMission ? "BeforeTheMission" : "DuringAPauseWhileAMissileFlies";
+}
+void PrintTo(SwitchedOff when, std::ostream* os) { *os << NameOf(when); }
 
 class SoundSwitchOffTest : public MissionSoundsTest, public ::testing::WithParamInterface<SwitchedOff> {
 protected:
@@ -172,10 +176,7 @@ TEST_P(SoundSwitchOffTest, NoKitClipPlaysOnceItIsOff) {
 INSTANTIATE_TEST_SUITE_P(MissionSounds, SoundSwitchOffTest,
                          ::testing::Values(SwitchedOff::BeforeTheMission,
                                            SwitchedOff::DuringAPauseWhileAMissileFlies),
-                         [](const auto& info) {
-                             return info.param == SwitchedOff::BeforeTheMission ? "BeforeTheMission"
-                                                                                : "DuringAPauseWhileAMissileFlies";
-                         });
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // The table gives each class of weapon its own shot: a pistol, a rifle, a sub-machine gun, a
 // minigun, a sniper rifle, a shotgun, a grenade launcher and a rocket launcher.
