@@ -259,10 +259,17 @@ void DriveSession::Record(std::ostream& out) {
     for (const auto& [name, c] : headless.commands()) portable_.push_back(name);
     engine::ui::SetPressObserver([this](const engine::ui::PressSeen& p) {
         if (!recorder_ || !booted() || !RecordsFrames()) return;
-        if (p.atPoint)
-            recorder_->Command({{"cmd", "pressat"}, {"x", DriveFloat(p.point.x)}, {"y", DriveFloat(p.point.y)}});
-        else
-            recorder_->Command({{"cmd", "tap"}, {"target", p.target}});
+        using Kind = engine::ui::PressSeen::Kind;
+        switch (p.kind) {
+            case Kind::Point:
+                recorder_->Command({{"cmd", "pressat"}, {"x", DriveFloat(p.point.x)}, {"y", DriveFloat(p.point.y)}});
+                return;
+            case Kind::Button: recorder_->Command({{"cmd", "tap"}, {"target", p.target}}); return;
+            case Kind::Toggle: recorder_->Command({{"cmd", "toggle"}, {"target", p.target}}); return;
+            case Kind::Slider:
+                recorder_->Command({{"cmd", "slider"}, {"target", p.target}, {"value", DriveFloat(p.value)}});
+                return;
+        }
     });
 }
 

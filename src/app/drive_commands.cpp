@@ -324,6 +324,15 @@ DriveAnswer Tap(DriveSession& s, DriveArgs& args) {
     return SettleDriveAnswer(s, engine::ui::ToJson(engine::ui::Press(*button)));
 }
 
+DriveAnswer ToggleCmd(DriveSession& s, DriveArgs& args) {
+    auto* toggle = FindWidget<engine::Toggle>(s, args, "Toggle");
+    if (!toggle) return args.Fail();
+    engine::Ref<engine::Toggle> ref = toggle;
+    Json fields = engine::ui::ToJson(engine::ui::Press(*toggle));
+    if (ref) fields["isOn"] = ref.get()->isOn();
+    return SettleDriveAnswer(s, std::move(fields));
+}
+
 DriveAnswer SliderCmd(DriveSession& s, DriveArgs& args) {
     auto value = args.Number("value", -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     if (!value) return args.Fail();
@@ -560,6 +569,7 @@ void AddEngineDriveCommands(DriveRegistry& r) {
            Boot});
     r.Add({"advance", {"seconds", "frames"}, true, "{\"cmd\":\"advance\",\"seconds\":X} or {\"frames\":N}", Advance});
     r.Add({"tap", {"target"}, true, "{\"cmd\":\"tap\",\"target\":NAME|PATH} presses a button", Tap});
+    r.Add({"toggle", {"target"}, true, "{\"cmd\":\"toggle\",\"target\":NAME|PATH} flips a toggle", ToggleCmd});
     r.Add({"slider",
            {"target", "value"},
            true,

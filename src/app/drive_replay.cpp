@@ -150,7 +150,8 @@ double SessionClock::NextFrameSeconds() {
 
 ReplayRecorder::ReplayRecorder(std::ostream& out) : out_(out) {
     out_ << "# squad replay: drive commands as given, each frame's time step (\"frame\"), input from\n"
-            "# outside any command (\"input\", \"pressat\"), and the state reached (\"digest\").\n"
+            "# outside any command (\"input\", \"pressat\" and the widgets a front end pressed), and the\n"
+            "# state reached (\"digest\").\n"
             "# Play it back with: squad drive --script FILE (or squad play --replay FILE).\n";
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
@@ -224,20 +225,31 @@ std::function<void(const PressSeen&)>& Observer() {
     static std::function<void(const PressSeen&)> observer;
     return observer;
 }
+
+void Seen(PressSeen::Kind kind, const Selectable& widget, float value = 0) {
+    if (!Observer() || !widget.gameObject()) return;
+    Observer()({.kind = kind, .target = widget.gameObject()->transform()->Path(), .value = value});
+}
 }  // namespace
 
 void SetPressObserver(std::function<void(const PressSeen&)> observer) { Observer() = std::move(observer); }
 
 PressResult Press(Button& button) {
-    if (Observer() && button.gameObject()) Observer()({.target = button.gameObject()->transform()->Path()});
+    Seen(PressSeen::Kind::Button, button);
     return PressWith(button, [&] { return button.Click(); });
 }
 
 PressResult Press(Toggle& toggle) {
+    Seen(PressSeen::Kind::Toggle, toggle);
     return PressWith(toggle, [&] { return toggle.Click(); });
 }
 
 PressResult Drag(Slider& slider, float value) {
+    // A value past every number lands where the slider puts it anyway: NaN at the minimum,
+    // an infinity at an end. As a number, it can be written down and asked for again.
+    if (std::isnan(value)) value = slider.minValue();
+    value = std::clamp(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    Seen(PressSeen::Kind::Slider, slider, value);
     return PressWith(slider, [&] { return slider.Drag(value); });
 }
 
@@ -248,7 +260,7 @@ PressResult Press(std::string_view buttonNameOrPath) {
 }
 
 PressResult PressAt(Vector2 point) {
-    if (Observer()) Observer()({.atPoint = true, .point = point});
+    if (Observer()) Observer()({.kind = PressSeen::Kind::Point, .point = point});
     GameObject* hit = HitTest(point);
     if (!hit) return Refused(Refusal::NothingThere, {});
     Selectable* widget = hit->GetComponentInParent<Selectable>();

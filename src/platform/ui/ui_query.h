@@ -109,12 +109,15 @@ PressResult Press(std::string_view buttonNameOrPath);
 PressResult PressAt(Vector2 point);
 
 // A front end that records a session (a replay) hears every press that reaches a widget from
-// outside the game: the point of a tap (PressAt), or the button pressed. Process-wide; an
-// empty observer stops it.
+// outside the game, once, before it is delivered: the point of a tap (PressAt), the button or
+// toggle pressed, or the slider dragged with the value asked for. Process-wide; an empty
+// observer stops it.
 struct PressSeen {
-    bool atPoint = false;
-    Vector2 point{};
-    std::string target;  // the button's path, for a press by button
+    enum class Kind { Point, Button, Toggle, Slider };
+    Kind kind = Kind::Button;
+    Vector2 point{};     // Point: where the tap landed
+    std::string target;  // the widget's path otherwise
+    float value = 0;     // Slider: the value asked for (always finite)
 };
 void SetPressObserver(std::function<void(const PressSeen&)> observer);
 
