@@ -106,7 +106,8 @@ TextFit FitText(ImFont& font, const std::string& text, float wanted, float width
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find_first_of(" \n", at);
         if (end == std::string::npos) end = text.size();
-        if (end > at) widest = std::max(widest, font.CalcTextSizeA(fit.size, FLT_MAX, 0, text.data() + at, text.data() + end).x);
+        if (end > at)
+            widest = std::max(widest, font.CalcTextSizeA(fit.size, FLT_MAX, 0, text.data() + at, text.data() + end).x);
         at = end + 1;
     }
     if (widest > width && widest > 0) fit.size = std::max(kSmallest, fit.size * width / widest);
@@ -181,15 +182,15 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
             if (image->type == engine::Image::Type::Filled) shown.max.x = r.min.x + r.width() * image->fillAmount();
             if (unsigned id = image->sprite.pixels ? Texture(image->sprite.pixels) : 0) {
                 float u = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
-                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max, {0, 0},
-                              {u, 1}, ToImColor(Shade(image->color, dim)));
+                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max,
+                              {0, 0}, {u, 1}, ToImColor(Shade(image->color, dim)));
             } else if (shown.width() > 0) {
                 // With no art at all a picture is only its colour, and the game leaves most of
                 // them white: a backdrop or a button face gets a tone of its own under it so
                 // white captions stay readable.
                 Color base = !image->sprite.name.empty() ? SpriteTileColor(image->sprite.name)
-                             : selectable               ? kButtonFace
-                                                        : kPanelFace;
+                             : selectable                ? kButtonFace
+                                                         : kPanelFace;
                 Color c = Times(base, image->color);
                 if (IsMarkOnButton(g)) {
                     Color wash = Shade(c, dim);
@@ -204,8 +205,7 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                 if (selectable)
                     list.AddRect(shown.min, shown.max, IM_COL32(0, 0, 0, 110), rounding, 0, std::max(1.0f, scale));
                 // The picture's name on bare tiles (a button's own caption says more).
-                if (!selectable && !image->sprite.name.empty() && r.height() >= 14 && r.width() >= 40 && c.a > 0.3f)
-                {
+                if (!selectable && !image->sprite.name.empty() && r.height() >= 14 && r.width() >= 40 && c.a > 0.3f) {
                     // Kept within the tile: a long name is cut at its edge, not drawn over the next.
                     const ImVec4 clip{r.min.x, r.min.y, r.max.x - 2, r.max.y};
                     list.AddText(ImGui::GetFont(), 11.0f, {r.min.x + 3, r.min.y + 2}, IM_COL32(20, 20, 20, 170),

@@ -4,6 +4,7 @@
 // between-completions cycle across reloads; a level won by the team mate alone.
 #include <gtest/gtest.h>
 
+#include "layout_check.h"
 #include "mission_scene_support.h"
 #include "platform/anim/anim.h"
 #include "platform/device/application.h"
@@ -484,3 +485,30 @@ TEST_F(GameplaySceneTest, LoaderSceneOpensTheBank) {
 }
 
 }  // namespace
+
+// The HUD, the pause panel and the fail panel with its figures each stand apart inside the
+// screen: no control over another, no figure over its neighbour.
+TEST_F(GameplaySceneTest, HudPauseAndFailPanelsStandApartInsideTheScreen) {
+    auto doc = PackagedMissions();
+    MakeHarmless(doc);
+    UseMissions(doc);
+    BootStoryInPlay(run);
+    for (const std::string& fault : layout_check::Faults({"GameplayCanvas/GamePlayUI/", "GameplayCanvas/fps3"},
+                                                         {"GameplayCanvas/GamePlayUI/Crosshair"}))
+        ADD_FAILURE() << "HUD: " << fault;
+
+    ASSERT_TRUE(Tap("PauseBtn"));
+    run.StepFrames(2);
+    ASSERT_TRUE(Shown("PausePanel"));
+    for (const std::string& fault : layout_check::Faults({"GameplayCanvas/PausePanel/"}))
+        ADD_FAILURE() << "pause: " << fault;
+    ASSERT_TRUE(Tap("ResumeBtn"));
+    run.StepFrames(2);
+
+    engine::fps::FPSPlayer::Current()->ApplyDamage(5000);
+    run.StepSeconds(4.0);
+    ASSERT_TRUE(Shown("FailPanel"));
+    ASSERT_TRUE(Shown("StatsPanel"));
+    for (const std::string& fault : layout_check::Faults({"GameplayCanvas/FailPanel/", "GameplayCanvas/StatsPanel/"}))
+        ADD_FAILURE() << "fail: " << fault;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/main_menu_controller.h"
+#include "layout_check.h"
 #include "platform/kits/dailyrewards/daily_rewards.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui_query.h"
@@ -189,57 +190,25 @@ TEST_F(MainMenuScene, EveryShownButtonOfEachScreenTakesATap) {
     }
 }
 
-// What each menu screen draws stands apart: its buttons and captions inside the screen and
-// none over another (a button's own caption and marks aside), so no caption hides under a
+// What each menu screen draws stands apart inside the screen, so no caption hides under a
 // neighbour and no button runs off the edge.
-TEST_F(MainMenuScene, EachScreensButtonsAndTextsStandApartInsideTheScreen) {
+TEST_F(MainMenuScene, EachScreensWidgetsStandApartInsideTheScreen) {
     PlayerPrefs::SetInt("0Complete_Level", 5);
     Boot();
     Tap("PrivacyNoticeOkBtn");
     struct Screen {
-        const char* panel;
+        std::vector<std::string> drawn, skipped;
         const char* reachedBy;
     };
     const Screen screens[] = {
-        {"Canvas/MainMenuPanel/", nullptr},
-        {"Canvas/LevelSelectionPanel/ModePanel/", "StartBtn"},
-        {"Canvas/LevelSelectionPanel/", "StoryModeBtn"},
-        {"Canvas/ItemSelectionPanel/", "Level_1"},
+        {{"Canvas/MainMenuPanel/"}, {}, nullptr},
+        {{"Canvas/LevelSelectionPanel/ModePanel/"}, {}, "StartBtn"},
+        {{"Canvas/LevelSelectionPanel/"}, {"Canvas/LevelSelectionPanel/ModePanel"}, "StoryModeBtn"},
+        {{"Canvas/ItemSelectionPanel/"}, {}, "Level_1"},
     };
     for (const auto& screen : screens) {
-        SCOPED_TRACE(screen.panel);
+        SCOPED_TRACE(screen.drawn.front());
         if (screen.reachedBy) Tap(screen.reachedBy);
-        struct Shown {
-            std::string path;
-            ui::ScreenRect rect;
-        };
-        std::vector<Shown> shown;
-        for (const ui::DrawnWidget& d : ui::DrawOrder()) {
-            const GameObject& g = *d.object;
-            const std::string path = g.transform()->Path();
-            if (path.rfind(screen.panel, 0) != 0) continue;
-            if (std::string_view(screen.panel) == "Canvas/LevelSelectionPanel/" &&
-                path.find("/ModePanel/") != std::string::npos)
-                continue;
-            const auto* text = g.GetComponent<Text>();
-            if (!g.GetComponent<Button>() && !(text && !text->text.empty())) continue;
-            shown.push_back({path, d.rect});
-        }
-        ASSERT_GT(shown.size(), 3u);
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const ui::ScreenRect& a = shown[i].rect;
-            EXPECT_TRUE(a.xMin >= 0 && a.yMin >= 0 && a.xMax <= 800 && a.yMax <= 480)
-                << shown[i].path << " runs off the screen: " << a.xMin << "," << a.yMin << " " << a.xMax << ","
-                << a.yMax;
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const std::string& p = shown[i].path;
-                const std::string& q = shown[j].path;
-                if (q.rfind(p + "/", 0) == 0 || p.rfind(q + "/", 0) == 0) continue;  // a button's own caption
-                const ui::ScreenRect& b = shown[j].rect;
-                float w = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
-                float h = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-                EXPECT_FALSE(w > 0.5f && h > 0.5f) << p << " and " << q << " overlap";
-            }
-        }
+        for (const std::string& fault : layout_check::Faults(screen.drawn, screen.skipped)) ADD_FAILURE() << fault;
     }
 }

@@ -18,15 +18,16 @@ Hud BuildHud(Transform* canvas) {
     Transform* t = ui->transform();
     h.ui = ui;
     h.clock = widgets.AddText("gameplayTimeText", t, {0, 220}, "08:40", {120, 30});
-    h.remaining = widgets.AddText("RemainingText", t, {300, 220}, "", {120, 30});
-    h.companionImage = widgets.AddImage("companionImage", t, {-340, 200}, "");
-    h.companionHealthBar = widgets.AddImage("companionHealthBar", t, {-340, 160}, "bar_green", {100, 12});
+    h.remaining = widgets.AddText("RemainingText", t, {260, 220}, "", {120, 30});  // left of the pause button
+    // Under the frame-rate readout (top left), above the left fire button.
+    h.companionImage = widgets.AddImage("companionImage", t, {-340, 112}, "");
+    h.companionHealthBar = widgets.AddImage("companionHealthBar", t, {-340, 72}, "bar_green", {100, 12});
     h.companionHealthBar->type = Image::Type::Filled;
-    h.crossImage = widgets.AddImage("crossImage", t, {-340, 200}, "cross");
+    h.crossImage = widgets.AddImage("crossImage", t, {-340, 112}, "cross");  // over the companion
     h.crossImage->gameObject()->SetActive(false);
     h.healthBar = widgets.AddImage("playerHealthBar", t, {-250, 220}, "bar_red", {160, 14});
     h.healthBar->type = Image::Type::Filled;
-    h.healthText = widgets.AddText("healthText", t, {-250, 200}, "100", {80, 24});
+    h.healthText = widgets.AddText("healthText", t, {-250, 202}, "100", {80, 20});  // between the bar and Weapons
     // The combat buttons stand for the touch-input buttons the kit reads.
     auto touchButton = [](Button* button, const char* touchName) {
         button->gameObject()->AddComponent<touch::TouchButton>()->buttonName = touchName;
@@ -38,7 +39,7 @@ Hud BuildHud(Transform* canvas) {
     touchButton(widgets.AddButton("ReloadBtn", t, {320, -40}, "Reload", {80, 60}), "Reload");
     touchButton(widgets.AddButton("JumpBtn", t, {220, -200}, "Jump", {80, 60}), "Jump");
     touchButton(widgets.AddButton("ZoomBtn", t, {320, 140}, "Zoom", {80, 50}), "Zoom");
-    touchButton(widgets.AddButton("NextWeaponBtn", t, {-250, 125}, "Next", {100, 40}), "Next Weapon");
+    touchButton(widgets.AddButton("NextWeaponBtn", t, {-240, 125}, "Next", {100, 40}), "Next Weapon");
     Button* grenade =
         touchButton(widgets.AddButton("GrenadeBtn", t, {220, -100}, "Grenade", {80, 60}), "Throw Grenade");
     h.grenades = widgets.AddText("gernadeLeftText", grenade->transform(), {30, 30}, "0", {40, 24});
@@ -51,7 +52,7 @@ Hud BuildHud(Transform* canvas) {
     h.autoShootBtn = widgets.AddButton("AutoShootBtn", t, {320, 60}, "Auto", {80, 50});
     h.autoShoot = h.autoShootBtn->GetComponent<Image>();
     h.autoShoot->sprite = Sprite("autofire_off");
-    h.weaponBtn = widgets.AddButton("WeaponBtn", t, {-250, 170}, "Weapons", {100, 40});
+    h.weaponBtn = widgets.AddButton("WeaponBtn", t, {-240, 170}, "Weapons", {100, 40});  // clear of the readout
     h.headShotImage = widgets.AddImage("headShotImage", t, {0, 120}, "headshot", {200, 60})->gameObject();
     h.headShotImage->SetActive(false);
     h.zoomImage = widgets.AddImage("zoomImage", t, {0, 0}, "scope", {800, 480})->gameObject();

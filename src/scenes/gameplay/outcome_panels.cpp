@@ -82,15 +82,18 @@ OutcomePanels BuildOutcomePanels(Transform* c, const std::string& objective) {
     widgets.AddText("LevelCompleteText", ct, {0, 200}, "LEVEL COMPLETE");
     stat->RewardText = widgets.AddText("RewardText", ct, {0, 160});
     stat->KillReward = widgets.AddText("KillReward", ct, {0, 130});
-    OnTap(widgets.AddButton("NextBtn", ct, {150, -180}, "Next"), stat, [](GameStat& s) { s.Next(); });
-    Button* completeRestart = widgets.AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart");
-    OnRestartAndHome(stat, completeRestart, widgets.AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home"));
+    // Three in a row 150 apart, each narrower than that.
+    constexpr Vector2 kRowButton{140, 40};
+    OnTap(widgets.AddButton("NextBtn", ct, {150, -180}, "Next", kRowButton), stat, [](GameStat& s) { s.Next(); });
+    Button* completeRestart = widgets.AddButton("CompleteRestartBtn", ct, {0, -180}, "Restart", kRowButton);
+    OnRestartAndHome(stat, completeRestart, widgets.AddButton("CompleteHomeBtn", ct, {-150, -180}, "Home", kRowButton));
     // Below the result figures: the stats panel comes up over the middle a second after the
     // panel opens, and a button under it could not be pressed.
     Button* doubleReward = widgets.AddButton("doubleRewardedVideoBtn", ct, {0, -222}, "Double reward", {160, 32});
     stat->doubleRewardedVideoBtn = doubleReward;
     OnTap(doubleReward, stat, [](GameStat& s) { s.WatchVideoForDoubleReward(); });
-    Button* tryWeapon = widgets.AddButton("tryWeaponBtn", ct, {250, -120}, "Try weapon", {120, 80});
+    Button* tryWeapon =
+        widgets.AddButton("tryWeaponBtn", ct, {265, -120}, "Try weapon", {120, 80});  // beside the figures
     stat->tryWeaponBtn = tryWeapon->gameObject();
     OnTap(tryWeapon, stat, [](GameStat& s) { s.WatchVideoForTryWeapon(); });
     stat->tryWeaponImage = widgets.AddImage("tryWeaponImage", tryWeapon->transform(), {0, 0}, "");
@@ -103,8 +106,8 @@ OutcomePanels BuildOutcomePanels(Transform* c, const std::string& objective) {
     GameObject* fail = widgets.AddPanel("FailPanel", c, false);
     stat->FailPanel = fail;
     widgets.AddText("FailText", fail->transform(), {0, 200}, "MISSION FAILED");
-    Button* failRestart = widgets.AddButton("FailRestartBtn", fail->transform(), {80, -180}, "Restart");
-    OnRestartAndHome(stat, failRestart, widgets.AddButton("FailHomeBtn", fail->transform(), {-80, -180}, "Home"));
+    Button* failRestart = widgets.AddButton("FailRestartBtn", fail->transform(), {90, -180}, "Restart");
+    OnRestartAndHome(stat, failRestart, widgets.AddButton("FailHomeBtn", fail->transform(), {-90, -180}, "Home"));
     GameObject* failInfinite = widgets.AddPanel("FailPanelInifiniteMode", c, false);
     stat->FailPanelInifiniteMode = failInfinite;
     Button* infRestart = widgets.AddButton("InfiniteRestartBtn", failInfinite->transform(), {80, -180}, "Restart");
@@ -119,8 +122,14 @@ StatsPanel BuildStatsPanel(Transform* c, GameStat& stat) {
     GameObject* panel = widgets.AddPanel("StatsPanel", c, false, {400, 320});
     stat.StatsPanel = panel;
     out.panel = panel;
+    // Each figure with its name on its left.
+    constexpr const char* kCaptions[] = {"Total cash", "Head shots",     "Time left", "Enemies killed", "Coin packs",
+                                         "Coin cash",  "Head shot cash", "Time cash", "Kill cash"};
+    static_assert(std::size(kCaptions) == std::size(kResultFigures));
     float y = 130;
     for (std::size_t i = 0; i < std::size(kResultFigures); ++i) {
+        widgets.AddText(std::string(kResultFigures[i].name) + "Caption", panel->transform(), {-100, y}, kCaptions[i],
+                        {160, 28});
         out.figures[i] = widgets.AddText(kResultFigures[i].name, panel->transform(), {60, y}, "0", {160, 28});
         y -= 30;
     }

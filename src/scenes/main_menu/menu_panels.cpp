@@ -253,7 +253,9 @@ cashBundlesManager* BuildCashBundlesManager(const std::string& balanceKey) {
         OnTap(offers->buttons[static_cast<std::size_t>(i)]->GetComponent<Button>(), offers,
               [i](rewardsByVideos& r) { r.functionVideo(i); });
     OnTap(widgets.AddButton("CoinsVideoBtn", pt, {0, 20}, "+100 VIDEO"), inApp, &IN_APP_GameCont::watchVideo);
-    OnTap(widgets.AddButton("CloseCashBundleBtn", pt, {340, 160}, "X"), manager, &cashBundlesManager::hideCashBundle);
+    // A small close box in the corner, inside the screen.
+    OnTap(widgets.AddButton("CloseCashBundleBtn", pt, {360, 170}, "X", {40, 40}), manager,
+          &cashBundlesManager::hideCashBundle);
     GameObject* blackOut = widgets.AddPanel("blackOut", pt, false);
     GameObject* confirmation = widgets.AddPanel("panelConfirmation", pt, false, {400, 200});
     inApp->blackOut = blackOut;
@@ -286,7 +288,7 @@ CashBundlesScreen* BuildCashBundlesScreen() {
           &CashBundlesScreen::WatchVideoCoinsBtnClick);
     screen->_3VideosBtn = widgets.AddButton("_3VideosBtn", t, {220, 0}, "3 VIDEOS: 3000");
     OnTap(screen->_3VideosBtn.get(), screen, &CashBundlesScreen::ThreeVideosBtnClick);
-    OnTap(widgets.AddButton("CloseCashScreenBtn", t, {340, 160}, "X"), screen,
+    OnTap(widgets.AddButton("CloseCashScreenBtn", t, {360, 170}, "X", {40, 40}), screen,
           &CashBundlesScreen::HideCashBundleScreen);
     return screen;
 }
