@@ -184,7 +184,7 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                 float u = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
                 list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max,
                               {0, 0}, {u, 1}, ToImColor(Shade(image->color, dim)));
-            } else if (shown.width() > 0) {
+            } else if (r.width() > 0) {
                 // With no art at all a picture is only its colour, and the game leaves most of
                 // them white: a backdrop or a button face gets a tone of its own under it so
                 // white captions stay readable.
@@ -192,6 +192,9 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                              : selectable                ? kButtonFace
                                                          : kPanelFace;
                 Color c = Times(base, image->color);
+                // A bar's empty part is a dark track, so a bar at 0 still shows where it is.
+                if (image->type == engine::Image::Type::Filled && shown.width() < r.width())
+                    list.AddRectFilled({shown.max.x, r.min.y}, r.max, IM_COL32(0, 0, 0, 70), rounding);
                 if (IsMarkOnButton(g)) {
                     Color wash = Shade(c, dim);
                     wash.a *= 0.3f;

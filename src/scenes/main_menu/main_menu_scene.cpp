@@ -98,7 +98,8 @@ void BuildMainPanel(MainMenuController* menu, Transform* canvas) {
     menu->musicOnOffText = mp->Find("MusicCheckBtn")->GetChild(0)->gameObject()->GetComponent<Text>();
     menu->DailyRewardBtn = widgets.AddButton("DailyRewardBtn", mp, {-300, 120}, "Daily Reward");
     OnTap(menu->DailyRewardBtn.get(), menu, &MainMenuController::OpenDailyRewardDialogue);
-    GameObject* lock = widgets.Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {0, 0}, {40, 40});
+    // At the button's right end, clear of its caption.
+    GameObject* lock = widgets.Widget("LockDailyReward", menu->DailyRewardBtn->transform(), {64, 0}, {26, 26});
     lock->AddComponent<Image>();
     menu->LockDailyReward = lock;
     cashPlusButton* cashLabel = BuildCashLabel(mp, "CashText");
