@@ -21,6 +21,10 @@ ImU32 ToImColor(Color c) {
 // A backdrop hides what lies under it: a screen opened over another must not show the other's
 // captions through its own.
 constexpr Color kPanelFace{0.22f, 0.25f, 0.30f, 1.0f};
+// A backdrop smaller than the screen is a dialog over a screen: lighter than the full-screen
+// backdrop under it, with a light edge, so a question never melts into the menu behind it.
+constexpr Color kDialogFace{0.31f, 0.35f, 0.42f, 1.0f};
+constexpr float kDialogShare = 0.9f;  // of the screen's area
 constexpr Color kButtonFace{0.20f, 0.42f, 0.68f, 1.0f};
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -188,8 +192,11 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                 // With no art at all a picture is only its colour, and the game leaves most of
                 // them white: a backdrop or a button face gets a tone of its own under it so
                 // white captions stay readable.
+                const bool dialog = !selectable && image->sprite.name.empty() && g.transform()->childCount() > 0 &&
+                                    r.width() * r.height() < kDialogShare * map.width * map.height;
                 Color base = !image->sprite.name.empty() ? SpriteTileColor(image->sprite.name)
                              : selectable                ? kButtonFace
+                             : dialog                    ? kDialogFace
                                                          : kPanelFace;
                 Color c = Times(base, image->color);
                 // A bar's empty part is a dark track, so a bar at 0 still shows where it is.
@@ -204,6 +211,7 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
                 } else {
                     list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
                 }
+                if (dialog) list.AddRect(r.min, r.max, IM_COL32(200, 210, 225, 140), 0, 0, std::max(1.0f, scale));
                 // A button's edge keeps it apart from a backdrop of a close colour.
                 if (selectable)
                     list.AddRect(shown.min, shown.max, IM_COL32(0, 0, 0, 110), rounding, 0, std::max(1.0f, scale));

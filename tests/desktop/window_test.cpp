@@ -39,11 +39,16 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
                         R"({"cmd":"advance","frames":2})",
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("levels.png") + R"("})",
+                        R"({"cmd":"tap","target":"Canvas/LevelSelectionPanel/LevelSelectionBackBtn"})",
+                        R"({"cmd":"tap","target":"Canvas/MainMenuPanel/exitBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("question.png") + R"("})",
                     }),
                     20);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 14u) << run.out;
+    ASSERT_EQ(answers.size(), 19u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     EXPECT_EQ(answers[6]["under"], start) << "the click went where the button is drawn";
 
@@ -83,6 +88,17 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
         for (int y = 480 - static_cast<int>(lockedRect[3]) + 14; y < 480 - static_cast<int>(lockedRect[1]) - 4; ++y)
             if (Rgb p = levels.At(x, y); p.r + p.g + p.b > 550) ++caption;  // near white, never a tile
     EXPECT_GT(caption, 10) << "the locked level's caption is hidden under its lock";
+
+    // The exit question is a dialog over the menu: its face stands apart from the menu's
+    // backdrop just outside it (both are backdrops without art).
+    auto questionRect = RectIn(answers[17], "Canvas/ExitPanel");
+    ASSERT_EQ(questionRect.size(), 4u);
+    Shot question = ReadShot(File("question.png"));
+    ASSERT_TRUE(question.ok()) << question.error;
+    const int faceX = static_cast<int>(questionRect[0]) + 6, faceY = 480 - static_cast<int>(questionRect[1]) - 6;
+    const int menuX = static_cast<int>(questionRect[0]) - 6;
+    EXPECT_GT(question.At(faceX, faceY).Distance(question.At(menuX, faceY)), 30)
+        << question.At(faceX, faceY) << " on the question, " << question.At(menuX, faceY) << " on the menu";
 }
 
 }  // namespace
