@@ -96,7 +96,8 @@ void DrawScope(ImDrawList& list, const PixelRect& r) {
 Color SpriteTileColor(const std::string& name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.45f, 0.62f + static_cast<float>((h >> 9) % 20) / 100.0f);
+    // Dark enough in every hue (yellows are the brightest) for a white caption to read on it.
+    return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.45f, 0.45f + static_cast<float>((h >> 9) % 11) / 100.0f);
 }
 
 TextFit FitText(ImFont& font, const std::string& text, float wanted, float width, float height) {

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "desktop/ui_painter.h"
@@ -67,6 +68,28 @@ TEST_F(FontFixture, ACaptionThatFitsKeepsItsSizeAndAHopelessOneStopsAtTheSmalles
 
     TextFit none = FitText(Font(), "Fits", 20, 0, 0);  // an empty rect: no division by its width
     EXPECT_FLOAT_EQ(none.size, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Relative luminance of a colour (sRGB, 0..1).
+float Luminance(engine::Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// A picture without art is a tile in a colour from its name; button captions are white on it,
+// so every tile colour, whatever its hue, keeps a white caption readable (contrast 3 : 1).
+TEST(SpriteTiles, EveryTileColourKeepsAWhiteCaptionReadable) {
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "tile_" + std::to_string(i);
+        engine::Color c = squad::desktop::SpriteTileColor(name);
+        EXPECT_EQ(c.g, squad::desktop::SpriteTileColor(name).g) << "the same every time";
+        const float contrast = (1.0f + 0.05f) / (Luminance(c) + 0.05f);
+        EXPECT_GE(contrast, 3.0f) << name << ": " << c.r << "," << c.g << "," << c.b;
+    }
 }
 
 }  // namespace

@@ -83,11 +83,15 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
     ASSERT_EQ(lockedRect.size(), 4u);
     Shot levels = ReadShot(File("levels.png"));
     ASSERT_TRUE(levels.ok()) << levels.error;
+    // Its face is what lies at the left end (the caption is centred); the caption is the
+    // pixels much lighter than that.
+    const int top = 480 - static_cast<int>(lockedRect[3]) + 14, bottom = 480 - static_cast<int>(lockedRect[1]) - 4;
+    const Rgb face = levels.At(static_cast<int>(lockedRect[0]) + 8, (top + bottom) / 2);
     int caption = 0;
     for (int x = static_cast<int>(lockedRect[0]) + 6; x < static_cast<int>(lockedRect[2]) - 6; ++x)
-        for (int y = 480 - static_cast<int>(lockedRect[3]) + 14; y < 480 - static_cast<int>(lockedRect[1]) - 4; ++y)
-            if (Rgb p = levels.At(x, y); p.r + p.g + p.b > 550) ++caption;  // near white, never a tile
-    EXPECT_GT(caption, 10) << "the locked level's caption is hidden under its lock";
+        for (int y = top; y < bottom; ++y)
+            if (Rgb p = levels.At(x, y); p.r + p.g + p.b > face.r + face.g + face.b + 200) ++caption;
+    EXPECT_GT(caption, 10) << "the locked level's caption is hidden under its lock (face " << face << ")";
 
     // The exit question is a dialog over the menu: its face stands apart from the menu's
     // backdrop just outside it (both are backdrops without art).
