@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "desktop/gl.h"
 
@@ -96,6 +98,20 @@ void DrawScope(ImDrawList& list, const PixelRect& r) {
 Color SpriteTileColor(const std::string& name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    // A name that says its colour ("bar_red", "bar_green") gets that hue: a health bar reads
+    // as one.
+    const std::pair<std::string_view, float> named[] = {{"red", 0.0f},
+                                                        {"orange", 30 / 360.0f},
+                                                        {"yellow", 55 / 360.0f},
+                                                        {"green", 120 / 360.0f},
+                                                        {"blue", 215 / 360.0f}};
+    for (const auto& [word, hue] : named) {
+        const std::size_t at = name.find(word);
+        const bool wordStarts = at != std::string::npos && (at == 0 || name[at - 1] == '_' || name[at - 1] == ' ');
+        const std::size_t end = at + word.size();
+        if (wordStarts && (end == name.size() || name[end] == '_' || name[end] == ' '))
+            return FromHsv(hue, 0.65f, 0.55f);
+    }
     // Dark enough in every hue (yellows are the brightest) for a white caption to read on it.
     return FromHsv(static_cast<float>(h % 360) / 360.0f, 0.45f, 0.45f + static_cast<float>((h >> 9) % 11) / 100.0f);
 }

@@ -83,13 +83,27 @@ float Luminance(engine::Color c) {
 // A picture without art is a tile in a colour from its name; button captions are white on it,
 // so every tile colour, whatever its hue, keeps a white caption readable (contrast 3 : 1).
 TEST(SpriteTiles, EveryTileColourKeepsAWhiteCaptionReadable) {
-    for (int i = 0; i < 400; ++i) {
-        const std::string name = "tile_" + std::to_string(i);
+    std::vector<std::string> names = {"bar_red", "bar_green", "blue", "yellow_flag", "orange"};
+    for (int i = 0; i < 400; ++i) names.push_back("tile_" + std::to_string(i));
+    for (const std::string& name : names) {
         engine::Color c = squad::desktop::SpriteTileColor(name);
         EXPECT_EQ(c.g, squad::desktop::SpriteTileColor(name).g) << "the same every time";
         const float contrast = (1.0f + 0.05f) / (Luminance(c) + 0.05f);
         EXPECT_GE(contrast, 3.0f) << name << ": " << c.r << "," << c.g << "," << c.b;
     }
+}
+
+// A name that says its colour is drawn in it; a colour word inside another word is not one.
+TEST(SpriteTiles, ANameThatSaysItsColourIsDrawnInIt) {
+    using squad::desktop::SpriteTileColor;
+    engine::Color red = SpriteTileColor("bar_red"), green = SpriteTileColor("bar_green");
+    engine::Color blue = SpriteTileColor("blue");
+    EXPECT_TRUE(red.r > red.g && red.r > red.b) << red.r << "," << red.g << "," << red.b;
+    EXPECT_TRUE(green.g > green.r && green.g > green.b) << green.r << "," << green.g << "," << green.b;
+    EXPECT_TRUE(blue.b > blue.r && blue.b > blue.g) << blue.r << "," << blue.g << "," << blue.b;
+    engine::Color shredded = SpriteTileColor("shredded"), other = SpriteTileColor("shredder");
+    EXPECT_FALSE(shredded.r == other.r && shredded.g == other.g && shredded.b == other.b)
+        << "\"red\" inside a word is no colour: the names keep their own tiles";
 }
 
 }  // namespace
