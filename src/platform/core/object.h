@@ -227,14 +227,16 @@ private:
     }
     void NotifySubtree(bool reparented);
     void AddWatchedBelow(std::int64_t delta);  // on this transform and every ancestor
+    // In the order a frame reads them (a walk up the parents, a set and its report), so a
+    // crowd's transforms are read from as few cache lines as can be.
+    Transform* parent_ = nullptr;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    std::uint32_t watches_ = 0;       // Watch calls on this transform not yet undone
     std::uint32_t watchedBelow_ = 0;  // watches on this transform and its descendants
+    std::uint32_t watches_ = 0;       // Watch calls on this transform not yet undone
     int watcherData_ = -1;
+    std::vector<Transform*> children_;
 };
 
 // A component with lifecycle hooks, scheduled calls and timed routines.
