@@ -69,12 +69,7 @@ TEST_F(PanelsRoad, FreshStoreToAWonMissionWithAGrenadeAndAMedikitThenTheMenuBarS
         run, [] { return Shown("giftPanel") || Shown("CompletePanel"); }, 15.0));
     EXPECT_EQ(Stored(GameConfiguration::KEY_GRENADE), 1);
     EXPECT_EQ(Stored(GameConfiguration::KEY_MEDIKIT), 1);
-    if (Shown("giftPanel")) TapOk("GiftCloseBtn");
-    ASSERT_TRUE(StepUntil(
-        run, [] { return Shown("CompleteHomeBtn"); }, 10.0));
-    TapOk("CompleteHomeBtn");
-    run.StepSeconds(3.0);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(HomeFromTheWin());
     run.StepFrames(2);
     const int cash = GameConfiguration::getTotalCash();
     EXPECT_GT(cash, 300) << "the mission paid";

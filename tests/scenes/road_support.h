@@ -34,6 +34,19 @@ inline void ToMainMenu(TestRun& run, bool closeNotice = true) {
     if (closeNotice) TapOk(run, "PrivacyNoticeOkBtn");
 }
 
+// From a won mission back to the main menu by taps: the gift panel closed if it came, then the
+// complete panel's Home once it shows, and the menu loaded.
+inline void HomeFromTheWin(TestRun& run) {
+    using mission_test::Shown;
+    using mission_test::StepUntil;
+    if (Shown("giftPanel")) TapOk(run, "GiftCloseBtn");
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Shown("CompleteHomeBtn"); }, 10.0));
+    TapOk(run, "CompleteHomeBtn");
+    run.StepSeconds(3.0);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+}
+
 template <class Base = ::testing::Test>
 class Road : public Base {
 protected:
@@ -41,6 +54,7 @@ protected:
 
     void ToMainMenu(bool closeNotice = true) { road_test::ToMainMenu(run, closeNotice); }
     void TapOk(const std::string& target) { road_test::TapOk(run, target); }
+    void HomeFromTheWin() { road_test::HomeFromTheWin(run); }
 };
 
 }  // namespace road_test

@@ -191,12 +191,7 @@ TEST_F(WholeRoad, FreshStoreThroughProgressionAStoryWinAndAnObjectiveWinBackToTh
     EXPECT_EQ(waves->totalcash, 3 * 200 + std::stoi(TextOf("Cointime")));
     EXPECT_EQ(Stored(GameConfiguration::CompleteLevelKey(0)), 2) << "the next level is open";
     earned += missionPay;
-    if (Shown("giftPanel")) TapOk("GiftCloseBtn");
-    ASSERT_TRUE(StepUntil(
-        run, [] { return Shown("CompleteHomeBtn"); }, 10.0));
-    TapOk("CompleteHomeBtn");
-    run.StepSeconds(3.0);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
+    ASSERT_NO_FATAL_FAILURE(HomeFromTheWin());
     ExpectBarShowsTheStore();
 
     // The objective level, through its list and the shop.
