@@ -1,10 +1,12 @@
 // One picture of the game as it stands: the 3D world from the main camera, the view's own
-// overlays (cross-hair, scope, corner map), then the UI model on top. The window session
+// overlays (cross-hair, scope, corner map), then the UI model on top, with the menu's model
+// views (the shop's weapon, the team's mate) drawn in their widgets' rects. The window session
 // and the frame benchmark draw through it, so they measure the same work.
 #pragma once
 
 #include <memory>
 
+#include "desktop/preview.h"
 #include "desktop/ui_painter.h"
 #include "desktop/world_renderer.h"
 
@@ -25,6 +27,7 @@ public:
 private:
     WorldRenderer world_;
     UiPainter painter_;
+    ModelPreviews previews_{world_};
     WorldStats worldStats_;
 };
 

@@ -169,7 +169,8 @@ unsigned UiPainter::Texture(const std::shared_ptr<const engine::SpritePixels>& p
     return id;
 }
 
-void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::GameObject* pressed) {
+void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::GameObject* pressed,
+                      const AfterWidget& after) {
     drawCalls_ = 0;
     // Pictures that went away leave their textures behind: drop them.
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -180,97 +181,103 @@ void UiPainter::Paint(ImDrawList& list, const UiToWindow& map, const engine::Gam
             ++it;
         }
     }
-    const float scale = map.height / map.screen.y;
     for (const engine::ui::DrawnWidget& d : engine::ui::DrawOrder()) {
-        const engine::GameObject& g = *d.object;
-        PixelRect r{{map.X(d.rect.xMin), map.Y(d.rect.yMax)}, {map.X(d.rect.xMax), map.Y(d.rect.yMin)}};
-        if (r.width() <= 0 || r.height() <= 0) continue;
+        PaintWidget(list, map, d, pressed);
+        if (after) after(list, d);
+    }
+}
 
-        // A selectable's state shades its whole face: pressed darker, locked greyed.
-        const auto* selectable = g.GetComponent<engine::Selectable>();
-        float dim = 1.0f;
-        if (selectable && selectable->enabled() && !selectable->interactable()) dim = 0.5f;
-        if (pressed == &g && selectable && selectable->IsInteractable()) dim = 0.72f;
-        const float rounding = selectable ? 4.0f * scale : 0.0f;
+void UiPainter::PaintWidget(ImDrawList& list, const UiToWindow& map, const engine::ui::DrawnWidget& d,
+                            const engine::GameObject* pressed) {
+    const float scale = map.height / map.screen.y;
+    const engine::GameObject& g = *d.object;
+    PixelRect r{{map.X(d.rect.xMin), map.Y(d.rect.yMax)}, {map.X(d.rect.xMax), map.Y(d.rect.yMin)}};
+    if (r.width() <= 0 || r.height() <= 0) return;
 
-        if (const auto* image = g.GetComponent<engine::Image>(); image && image->enabled()) {
-            if (image->sprite.name == kScopeSprite && !image->sprite.pixels) {
-                DrawScope(list, r);
-                ++drawCalls_;
-                continue;
+    // A selectable's state shades its whole face: pressed darker, locked greyed.
+    const auto* selectable = g.GetComponent<engine::Selectable>();
+    float dim = 1.0f;
+    if (selectable && selectable->enabled() && !selectable->interactable()) dim = 0.5f;
+    if (pressed == &g && selectable && selectable->IsInteractable()) dim = 0.72f;
+    const float rounding = selectable ? 4.0f * scale : 0.0f;
+
+    if (const auto* image = g.GetComponent<engine::Image>(); image && image->enabled()) {
+        if (image->sprite.name == kScopeSprite && !image->sprite.pixels) {
+            DrawScope(list, r);
+            ++drawCalls_;
+            return;
+        }
+        PixelRect shown = r;
+        if (image->type == engine::Image::Type::Filled) shown.max.x = r.min.x + r.width() * image->fillAmount();
+        if (unsigned id = image->sprite.pixels ? Texture(image->sprite.pixels) : 0) {
+            float u = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
+            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max,
+                          {0, 0}, {u, 1}, ToImColor(Shade(image->color, dim)));
+        } else if (r.width() > 0) {
+            // With no art at all a picture is only its colour, and the game leaves most of
+            // them white: a backdrop or a button face gets a tone of its own under it so
+            // white captions stay readable.
+            const bool dialog = !selectable && image->sprite.name.empty() && g.transform()->childCount() > 0 &&
+                                r.width() * r.height() < kDialogShare * map.width * map.height;
+            Color base = !image->sprite.name.empty() ? SpriteTileColor(image->sprite.name)
+                         : selectable                ? kButtonFace
+                         : dialog                    ? kDialogFace
+                                                     : kPanelFace;
+            Color c = Times(base, image->color);
+            // A bar's empty part is a dark track, so a bar at 0 still shows where it is.
+            if (image->type == engine::Image::Type::Filled && shown.width() < r.width())
+                list.AddRectFilled({shown.max.x, r.min.y}, r.max, IM_COL32(0, 0, 0, 70), rounding);
+            if (IsMarkOnButton(g)) {
+                Color wash = Shade(c, dim);
+                wash.a *= 0.3f;
+                list.AddRectFilled(shown.min, shown.max, ToImColor(wash), rounding);
+                list.AddRect(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding, 0,
+                             std::max(2.0f, 2.0f * scale));
+            } else {
+                list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
             }
-            PixelRect shown = r;
-            if (image->type == engine::Image::Type::Filled) shown.max.x = r.min.x + r.width() * image->fillAmount();
-            if (unsigned id = image->sprite.pixels ? Texture(image->sprite.pixels) : 0) {
-                float u = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
-                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max,
-                              {0, 0}, {u, 1}, ToImColor(Shade(image->color, dim)));
-            } else if (r.width() > 0) {
-                // With no art at all a picture is only its colour, and the game leaves most of
-                // them white: a backdrop or a button face gets a tone of its own under it so
-                // white captions stay readable.
-                const bool dialog = !selectable && image->sprite.name.empty() && g.transform()->childCount() > 0 &&
-                                    r.width() * r.height() < kDialogShare * map.width * map.height;
-                Color base = !image->sprite.name.empty() ? SpriteTileColor(image->sprite.name)
-                             : selectable                ? kButtonFace
-                             : dialog                    ? kDialogFace
-                                                         : kPanelFace;
-                Color c = Times(base, image->color);
-                // A bar's empty part is a dark track, so a bar at 0 still shows where it is.
-                if (image->type == engine::Image::Type::Filled && shown.width() < r.width())
-                    list.AddRectFilled({shown.max.x, r.min.y}, r.max, IM_COL32(0, 0, 0, 70), rounding);
-                if (IsMarkOnButton(g)) {
-                    Color wash = Shade(c, dim);
-                    wash.a *= 0.3f;
-                    list.AddRectFilled(shown.min, shown.max, ToImColor(wash), rounding);
-                    list.AddRect(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding, 0,
-                                 std::max(2.0f, 2.0f * scale));
-                } else {
-                    list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
-                }
-                if (dialog) list.AddRect(r.min, r.max, IM_COL32(200, 210, 225, 140), 0, 0, std::max(1.0f, scale));
-                // A button's edge keeps it apart from a backdrop of a close colour.
-                if (selectable)
-                    list.AddRect(shown.min, shown.max, IM_COL32(0, 0, 0, 110), rounding, 0, std::max(1.0f, scale));
-                // The picture's name on bare tiles (a button's own caption says more).
-                if (!selectable && !image->sprite.name.empty() && r.height() >= 14 && r.width() >= 40 && c.a > 0.3f) {
-                    // Kept within the tile: a long name is cut at its edge, not drawn over the next.
-                    const ImVec4 clip{r.min.x, r.min.y, r.max.x - 2, r.max.y};
-                    list.AddText(ImGui::GetFont(), 11.0f, {r.min.x + 3, r.min.y + 2}, IM_COL32(20, 20, 20, 170),
-                                 image->sprite.name.c_str(), nullptr, 0.0f, &clip);
-                }
+            if (dialog) list.AddRect(r.min, r.max, IM_COL32(200, 210, 225, 140), 0, 0, std::max(1.0f, scale));
+            // A button's edge keeps it apart from a backdrop of a close colour.
+            if (selectable)
+                list.AddRect(shown.min, shown.max, IM_COL32(0, 0, 0, 110), rounding, 0, std::max(1.0f, scale));
+            // The picture's name on bare tiles (a button's own caption says more).
+            if (!selectable && !image->sprite.name.empty() && r.height() >= 14 && r.width() >= 40 && c.a > 0.3f) {
+                // Kept within the tile: a long name is cut at its edge, not drawn over the next.
+                const ImVec4 clip{r.min.x, r.min.y, r.max.x - 2, r.max.y};
+                list.AddText(ImGui::GetFont(), 11.0f, {r.min.x + 3, r.min.y + 2}, IM_COL32(20, 20, 20, 170),
+                             image->sprite.name.c_str(), nullptr, 0.0f, &clip);
             }
-            ++drawCalls_;
-        } else if (g.GetComponent<engine::Button>()) {
-            // A button without a face still shows where it is.
-            list.AddRectFilled(r.min, r.max, ToImColor(Shade(kButtonFace, dim)), rounding);
-            ++drawCalls_;
         }
+        ++drawCalls_;
+    } else if (g.GetComponent<engine::Button>()) {
+        // A button without a face still shows where it is.
+        list.AddRectFilled(r.min, r.max, ToImColor(Shade(kButtonFace, dim)), rounding);
+        ++drawCalls_;
+    }
 
-        if (const auto* slider = g.GetComponent<engine::Slider>()) {
-            float mid = (r.min.y + r.max.y) / 2, thick = std::max(3.0f, r.height() * 0.25f);
-            float at = r.min.x + r.width() * slider->normalizedValue();
-            list.AddRectFilled({r.min.x, mid - thick / 2}, {r.max.x, mid + thick / 2},
-                               ToImColor(Shade({0.25f, 0.25f, 0.28f, 1}, dim)), thick / 2);
-            list.AddRectFilled({r.min.x, mid - thick / 2}, {at, mid + thick / 2},
-                               ToImColor(Shade({0.30f, 0.65f, 0.95f, 1}, dim)), thick / 2);
-            list.AddCircleFilled({at, mid}, std::max(5.0f, r.height() * 0.45f), ToImColor(Shade(Color::white(), dim)));
-            drawCalls_ += 3;
-        }
-        if (const auto* toggle = g.GetComponent<engine::Toggle>()) {
-            float side = std::min(r.width(), r.height()) * 0.8f;
-            ImVec2 a{r.min.x + 2, (r.min.y + r.max.y - side) / 2};
-            ImVec2 b{a.x + side, a.y + side};
-            list.AddRectFilled(a, b, ToImColor(Shade({0.92f, 0.92f, 0.92f, 1}, dim)), 3);
-            if (toggle->isOn())
-                list.AddRectFilled({a.x + side * 0.22f, a.y + side * 0.22f}, {b.x - side * 0.22f, b.y - side * 0.22f},
-                                   ToImColor(Shade({0.15f, 0.6f, 0.2f, 1}, dim)), 2);
-            drawCalls_ += 2;
-        }
-        if (const auto* text = g.GetComponent<engine::Text>(); text && text->enabled()) {
-            DrawText(list, r, *text, scale, dim);
-            ++drawCalls_;
-        }
+    if (const auto* slider = g.GetComponent<engine::Slider>()) {
+        float mid = (r.min.y + r.max.y) / 2, thick = std::max(3.0f, r.height() * 0.25f);
+        float at = r.min.x + r.width() * slider->normalizedValue();
+        list.AddRectFilled({r.min.x, mid - thick / 2}, {r.max.x, mid + thick / 2},
+                           ToImColor(Shade({0.25f, 0.25f, 0.28f, 1}, dim)), thick / 2);
+        list.AddRectFilled({r.min.x, mid - thick / 2}, {at, mid + thick / 2},
+                           ToImColor(Shade({0.30f, 0.65f, 0.95f, 1}, dim)), thick / 2);
+        list.AddCircleFilled({at, mid}, std::max(5.0f, r.height() * 0.45f), ToImColor(Shade(Color::white(), dim)));
+        drawCalls_ += 3;
+    }
+    if (const auto* toggle = g.GetComponent<engine::Toggle>()) {
+        float side = std::min(r.width(), r.height()) * 0.8f;
+        ImVec2 a{r.min.x + 2, (r.min.y + r.max.y - side) / 2};
+        ImVec2 b{a.x + side, a.y + side};
+        list.AddRectFilled(a, b, ToImColor(Shade({0.92f, 0.92f, 0.92f, 1}, dim)), 3);
+        if (toggle->isOn())
+            list.AddRectFilled({a.x + side * 0.22f, a.y + side * 0.22f}, {b.x - side * 0.22f, b.y - side * 0.22f},
+                               ToImColor(Shade({0.15f, 0.6f, 0.2f, 1}, dim)), 2);
+        drawCalls_ += 2;
+    }
+    if (const auto* text = g.GetComponent<engine::Text>(); text && text->enabled()) {
+        DrawText(list, r, *text, scale, dim);
+        ++drawCalls_;
     }
 }
 

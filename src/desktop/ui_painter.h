@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,11 +48,18 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
+    // Called after each widget is painted, in drawing order: what draws into a widget's rect by
+    // other means (a 3D view) adds its drawing to the list there, under what is drawn later.
+    using AfterWidget = std::function<void(ImDrawList&, const engine::ui::DrawnWidget&)>;
+
     // `pressed`: the widget the mouse button is held on (drawn pressed); may be null.
-    void Paint(ImDrawList& list, const UiToWindow& map, const engine::GameObject* pressed);
+    void Paint(ImDrawList& list, const UiToWindow& map, const engine::GameObject* pressed,
+               const AfterWidget& after = {});
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void PaintWidget(ImDrawList& list, const UiToWindow& map, const engine::ui::DrawnWidget& d,
+                     const engine::GameObject* pressed);
     unsigned Texture(const std::shared_ptr<const engine::SpritePixels>& pixels);
 
     struct CachedTexture {

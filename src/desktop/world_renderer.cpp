@@ -170,7 +170,8 @@ Looks Looks::Parse(const std::string& text, std::string* problem) {
     };
     for (Named n : {Named{"sky", &looks.sky}, Named{"fallback", &looks.fallback}, Named{"playerSide", &looks.playerSide},
                     Named{"enemy", &looks.enemy}, Named{"body", &looks.body}, Named{"weapon", &looks.weapon},
-                    Named{"pickup", &looks.pickup}, Named{"missile", &looks.missile}, Named{"blast", &looks.blast}}) {
+                    Named{"pickup", &looks.pickup}, Named{"missile", &looks.missile}, Named{"blast", &looks.blast},
+                    Named{"stage", &looks.stage}}) {
         if (!doc.contains(n.key)) continue;
         if (auto c = ReadColor(doc[n.key]))
             *n.into = *c;
@@ -406,6 +407,26 @@ void WorldRenderer::AddCharacters(WorldStats& stats) {
     // Characters the kit removed are forgotten.
     for (auto it = gaits_.begin(); it != gaits_.end();)
         it = it->second.seen == frame_ ? std::next(it) : gaits_.erase(it);
+}
+
+void WorldRenderer::DrawParts(const std::vector<ShapePart>& parts, const glm::mat4& viewProjection, glm::vec3 sun) {
+    if (parts.empty()) return;
+    for (const ShapePart& p : parts) Push(p);
+    WorldStats stats;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(lightLoc_, sun.x, sun.y, sun.z);
+    glUniform1f(glowLoc_, 0.0f);
+    Flush(cube_, cubes_, stats);
+    Flush(sphere_, spheres_, stats);
+    Flush(cylinder_, cylinders_, stats);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
 }
 
 WorldStats WorldRenderer::Draw(int width, int height) {

@@ -36,6 +36,7 @@ struct Looks {
     glm::vec3 pickup{0.95f, 0.85f, 0.20f};
     glm::vec3 missile{0.95f, 0.55f, 0.10f};
     glm::vec3 blast{1.00f, 0.60f, 0.15f};
+    glm::vec3 stage{0.72f, 0.75f, 0.79f};  // behind the menu's model views (preview.h)
     // A weapon's code (the catalogue's, as the weapon objects are named) to its class.
     std::map<std::string, WeaponClass> weapons;
     // Reads the table's text; a bad document or a bad entry is reported and leaves the
@@ -76,6 +77,9 @@ public:
     // Draws the loaded scene into the current framebuffer (width x height pixels). Without a
     // main camera only the sky is drawn.
     WorldStats Draw(int width, int height);
+    // Draws `parts` into the current viewport over what is there, seen through
+    // `viewProjection` and lit by `sun` (a direction towards the light): the menu's model views.
+    void DrawParts(const std::vector<ShapePart>& parts, const glm::mat4& viewProjection, glm::vec3 sun);
     // The last drawn frame's view-projection (for the minimap and tests); identity before.
     const glm::mat4& viewProjection() const { return viewProjection_; }
     bool hasCamera() const { return hasCamera_; }

@@ -1,6 +1,9 @@
 // The window as a person sees it: what is drawn where, by the pixels of its screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "window_session.h"
 
 namespace {
@@ -40,15 +43,28 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("levels.png") + R"("})",
                         R"({"cmd":"tap","target":"Canvas/LevelSelectionPanel/LevelSelectionBackBtn"})",
+                        R"({"cmd":"tap","target":"Canvas/MainMenuPanel/GunShopBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("shop.png") + R"("})",
+                        R"({"cmd":"tap","target":"Canvas/ItemSelectionPanel/NextItemBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"screenshot","file":")" + File("shop-next.png") + R"("})",
+                        R"({"cmd":"tap","target":"Canvas/ItemSelectionPanel/ItemSelectionBackBtn"})",
+                        R"({"cmd":"tap","target":"Canvas/MainMenuPanel/TeamBtn"})",
+                        R"({"cmd":"advance","frames":2})",
+                        R"({"cmd":"tree"})",
+                        R"({"cmd":"screenshot","file":")" + File("team.png") + R"("})",
+                        R"({"cmd":"tap","target":"Canvas/teamSelectionPanel/TeamBackBtn"})",
                         R"({"cmd":"tap","target":"Canvas/MainMenuPanel/exitBtn"})",
                         R"({"cmd":"advance","frames":2})",
                         R"({"cmd":"tree"})",
                         R"({"cmd":"screenshot","file":")" + File("question.png") + R"("})",
                     }),
-                    20);
+                    26);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto answers = run.Answers();
-    ASSERT_EQ(answers.size(), 19u) << run.out;
+    ASSERT_EQ(answers.size(), 32u) << run.out;
     for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
     EXPECT_EQ(answers[6]["under"], start) << "the click went where the button is drawn";
 
@@ -93,9 +109,46 @@ TEST_F(Window, MenuButtonsAreDrawnAtTheirRectsAndAClickOnPlayOpensTheModePanel) 
             if (Rgb p = levels.At(x, y); p.r + p.g + p.b > face.r + face.g + face.b + 200) ++caption;
     EXPECT_GT(caption, 10) << "the locked level's caption is hidden under its lock (face " << face << ")";
 
+    // The shop's turning weapon is drawn in its view: the view is a light stage of its own, and
+    // on it the dark shape of the weapon on show. The next weapon (a rifle after the first
+    // entry's pistol) has a shape of its own.
+    auto viewRect = RectIn(answers[17], "Canvas/ItemSelectionPanel/itemViewCamera");
+    ASSERT_EQ(viewRect.size(), 4u) << "the shop's view is up";
+    struct InView {
+        Rgb stage;
+        int shape = 0;  // pixels much darker than the stage
+    };
+    auto inView = [&](const std::vector<float>& rect, const Shot& shot, auto isShape) {
+        const int left = static_cast<int>(rect[0]), right = static_cast<int>(rect[2]);
+        const int top = 480 - static_cast<int>(rect[3]), bottom = 480 - static_cast<int>(rect[1]);
+        InView v{shot.At(left + 2, top + 2)};
+        for (int y = top + 1; y < bottom - 1; ++y)
+            for (int x = left + 1; x < right - 1; ++x)
+                if (isShape(shot.At(x, y), v.stage)) ++v.shape;
+        return v;
+    };
+    auto darker = [](Rgb p, Rgb stage) { return p.r + p.g + p.b + 240 < stage.r + stage.g + stage.b; };
+    Shot shop = ReadShot(File("shop.png")), next = ReadShot(File("shop-next.png"));
+    ASSERT_TRUE(shop.ok()) << shop.error;
+    ASSERT_TRUE(next.ok()) << next.error;
+    const InView first = inView(viewRect, shop, darker), second = inView(viewRect, next, darker);
+    EXPECT_GT(first.stage.r + first.stage.g + first.stage.b, 450) << "no stage in the view: " << first.stage;
+    EXPECT_GT(first.shape, 400) << "no weapon drawn in the shop's view";
+    EXPECT_GT(second.shape, 400) << "no weapon drawn after browsing";
+    EXPECT_GT(std::abs(first.shape - second.shape), std::max(first.shape, second.shape) / 6)
+        << "browsing drew the same shape: " << first.shape << " and " << second.shape << " pixels";
+
+    // The team screen's mate stands in its view, in the player's side's blue.
+    auto teamRect = RectIn(answers[25], "Canvas/teamSelectionPanel/teamView");
+    ASSERT_EQ(teamRect.size(), 4u) << "the team's view is up";
+    Shot team = ReadShot(File("team.png"));
+    ASSERT_TRUE(team.ok()) << team.error;
+    const InView mate = inView(teamRect, team, [](Rgb p, Rgb) { return p.b > p.r + 60; });
+    EXPECT_GT(mate.shape, 400) << "no team mate drawn in the team's view";
+
     // The exit question is a dialog over the menu: its face stands apart from the menu's
     // backdrop just outside it (both are backdrops without art).
-    auto questionRect = RectIn(answers[17], "Canvas/ExitPanel");
+    auto questionRect = RectIn(answers[30], "Canvas/ExitPanel");
     ASSERT_EQ(questionRect.size(), 4u);
     Shot question = ReadShot(File("question.png"));
     ASSERT_TRUE(question.ok()) << question.error;
