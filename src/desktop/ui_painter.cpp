@@ -211,8 +211,8 @@ void UiPainter::PaintWidget(ImDrawList& list, const UiToWindow& map, const engin
         if (image->type == engine::Image::Type::Filled) shown.max.x = r.min.x + r.width() * image->fillAmount();
         if (unsigned id = image->sprite.pixels ? Texture(image->sprite.pixels) : 0) {
             float u = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
-            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max,
-                          {0, 0}, {u, 1}, ToImColor(Shade(image->color, dim)));
+            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)), shown.min, shown.max, {0, 0},
+                          {u, 1}, ToImColor(Shade(image->color, dim)));
         } else if (r.width() > 0) {
             // With no art at all a picture is only its colour, and the game leaves most of
             // them white: a backdrop or a button face gets a tone of its own under it so
@@ -231,8 +231,7 @@ void UiPainter::PaintWidget(ImDrawList& list, const UiToWindow& map, const engin
                 Color wash = Shade(c, dim);
                 wash.a *= 0.3f;
                 list.AddRectFilled(shown.min, shown.max, ToImColor(wash), rounding);
-                list.AddRect(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding, 0,
-                             std::max(2.0f, 2.0f * scale));
+                list.AddRect(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding, 0, std::max(2.0f, 2.0f * scale));
             } else {
                 list.AddRectFilled(shown.min, shown.max, ToImColor(Shade(c, dim)), rounding);
             }
