@@ -328,6 +328,13 @@ void WorldRenderer::Flush(Mesh& m, std::vector<Instance>& list, WorldStats& stat
     list.clear();
 }
 
+// The solid shapes gathered since the last flush, one instanced draw per mesh.
+void WorldRenderer::FlushSolids(WorldStats& stats) {
+    Flush(cube_, cubes_, stats);
+    Flush(sphere_, spheres_, stats);
+    Flush(cylinder_, cylinders_, stats);
+}
+
 void WorldRenderer::Push(const ShapePart& part, float alpha) {
     Instance instance{part.model, glm::vec4(part.color, alpha)};
     switch (part.shape) {
@@ -421,9 +428,7 @@ void WorldRenderer::DrawParts(const std::vector<ShapePart>& parts, const glm::ma
     glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(lightLoc_, sun.x, sun.y, sun.z);
     glUniform1f(glowLoc_, 0.0f);
-    Flush(cube_, cubes_, stats);
-    Flush(sphere_, spheres_, stats);
-    Flush(cylinder_, cylinders_, stats);
+    FlushSolids(stats);
     glUseProgram(0);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
@@ -541,9 +546,7 @@ WorldStats WorldRenderer::Draw(int width, int height) {
     glm::vec3 sun = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
     glUniform3f(lightLoc_, sun.x, sun.y, sun.z);
     glUniform1f(glowLoc_, 0.0f);
-    Flush(cube_, cubes_, stats);
-    Flush(sphere_, spheres_, stats);
-    Flush(cylinder_, cylinders_, stats);
+    FlushSolids(stats);
     if (!blasts_.empty()) {
         // See-through, over what is behind, without hiding one another.
         glEnable(GL_BLEND);
@@ -571,9 +574,7 @@ WorldStats WorldRenderer::Draw(int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(projection));
         glUniform3f(lightLoc_, 0.3f, 0.8f, -0.5f);
-        Flush(cube_, cubes_, stats);
-        Flush(sphere_, spheres_, stats);
-        Flush(cylinder_, cylinders_, stats);
+        FlushSolids(stats);
     }
     glUseProgram(0);
     glBindVertexArray(0);

@@ -107,6 +107,7 @@ private:
     };
     void Build(Mesh& mesh, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
     void Flush(Mesh& mesh, std::vector<Instance>& list, WorldStats& stats);
+    void FlushSolids(WorldStats& stats);
     void Push(const ShapePart& part, float alpha = 1.0f);
     void AddCharacters(WorldStats& stats);
 
