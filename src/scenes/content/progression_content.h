@@ -2,7 +2,8 @@
 // (resources/content/talents.json: the six talents in slot order with their texts, their
 // bonus in percent and combat points per level, and the rising upgrade prices) and the team
 // (resources/content/team.json: the three team mates with their prices and their four stats).
-// Read and checked when the menu is built; the content reader refuses a wrong file.
+// The progression panels' builders call LoadTalentsContent and LoadTeamContent; a wrong file
+// throws engine::ContentError and stops the menu's build.
 #pragma once
 
 #include <array>

@@ -49,8 +49,8 @@
 // when the content has no such environment.
 void BuildGameplayScene(const MissionsContent& content, int environment);
 
-// The build-list entry of environment's scene over the packaged content. The content is
-// read when the scene is built, so a wrong file stops that build.
+// The build-list entry of environment's scene: its build calls LoadMissionsContent, so a
+// wrong file throws engine::ContentError and stops that build.
 engine::SceneEntry GameplaySceneEntry(int environment);
 
 // The content of `environment`; throws engine::ContentError when there is none.

@@ -12,5 +12,5 @@
 
 void BuildObjectiveScene(const ObjectiveContent& campaign, const MissionsContent& missions);
 
-// The build-list entry over the packaged content, read when the scene is built.
+// The build-list entry: its build calls LoadObjectiveContent and LoadMissionsContent.
 engine::SceneEntry ObjectiveSceneEntry();
